@@ -10,7 +10,7 @@ packages=(
   portaudio19-dev libsndfile1-dev librubberband-dev libsoxr-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libsodium-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   fonts-dejavu-core xvfb xauth
 )
 
