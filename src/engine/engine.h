@@ -1,0 +1,150 @@
+#pragma once
+// The audio engine (Part 3.1, issue 4): mixes every play request sample-accurately on its own
+// audio thread, decodes sample data ahead on a worker thread, and hands the mix to the output
+// stage (engine/output_stage.h), which is also the booster of Part 10.3.
+//
+// Units: every position, duration and offset the program passes is in bytes of 44100 Hz 16-bit
+// stereo output (4 bytes a frame, 176400 bytes a second). They become frames in exactly one place,
+// `bytesToFrames` in engine/units.h (ruling 7 of issue 11).
+//
+// Threads: every method here is called from one thread, the program's main (user-interface)
+// thread. The audio thread and the decode worker are internal; they talk to this thread through
+// lock-free single-producer queues.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelo {
+
+class OutputStage;
+
+// How the engine reaches the sound card.
+enum class AudioMode {
+    Auto,       // ZELO_AUDIO=null selects Null; otherwise PortAudio's default device, Null when none
+    PortAudio,  // PortAudio's default output device only
+    Null,       // the null device: consumes the mix at real-time pace, no sound card needed
+};
+
+struct EngineOptions {
+    // Folder for the engine's own files (AGetString); empty: the system's temporary folder.
+    std::string tempDir;
+    AudioMode audio = AudioMode::Auto;
+    // Upper bound of decoded sample data kept in memory (bytes).
+    std::int64_t cacheBytes = std::int64_t(768) * 1024 * 1024;
+};
+
+// Where a play request's sound data lies: a whole file, or a slice of an open archive
+// (the library's `ArchivPos` and `ArchivLaenge`). The engine depends on nothing of the library.
+struct SampleSource {
+    std::string path;             // the file, or the archive file
+    std::int64_t offset = 0;      // `ArchivPos`: start of the slice in the archive (bytes)
+    std::int64_t length = 0;      // `ArchivLaenge`: length of the slice; 0 = the whole file
+    bool isSlice() const { return length > 0; }
+};
+
+// One play request (`APlay`). Positions in bytes of 44100 Hz 16-bit stereo output.
+struct PlayRequest {
+    int sampleNumber = 0;         // catalog number; informative
+    SampleSource source;
+    int track = 0;                // 0..63 arrangement tracks (track 0 is also the pre-listen track)
+    std::int64_t position = 0;    // bytes from the start of the current playback
+    std::int64_t duration = 0;    // bytes; 0 or less: up to the end of the sample
+    std::int64_t offset = 0;      // bytes into the sample
+    int volume = 256;             // 0..512, 256 = unity
+};
+
+// Status bits of `AInit`.
+inline constexpr int kStatusNoOutput = 1 << 0;  // no usable sound output (only when none was chosen)
+inline constexpr int kStatusWarning = 1 << 5;   // a warning condition
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // ---- Life cycle (Part 1.1 start-up, Part 1.3 shutdown) ----
+    int ATyp(int mode);                          // 210 Norvik, 220 Brixa4, 4 others; returns mode
+    int ADevice(int device);                     // returns the output device number in use
+    int AInit(std::intptr_t window = 0);         // opens the output; status bits (kStatus*)
+    std::string AGetString(int index) const;     // 0..2 engine files; 3..18 drum pad files (pad + 2)
+    void ASelectMic();
+    void ASetPfad(const std::string& path);
+    int AStop();                                 // all voices stop; returns status bits (bit 8: dropouts)
+    void ADSoff();                               // drum sequencer / preview player off
+    void AExit();                                // stops audio thread and device
+    void AEnd();                                 // final release (after KillTemps)
+
+    // ---- Playback ----
+    void APlay(const PlayRequest& request);
+    void AStart(std::int64_t limitBytes);        // output starts; engine may mix up to limitBytes
+    void APos(std::int64_t limitBytes);          // raises the mixing limit (requests complete up to here)
+    std::int64_t AGetTime(int which) const;      // 0: output time in arrangement bytes; 3: drum time (0)
+    void ASetPitch(int value);                   // rate (37800 + value) / 44100
+    void ASetFader(int mode, int value);         // (0, 0) resets the fader to full level
+    void AMitte(int channel, int pan);           // 0..255, 128 centre, constant-power law
+    int ALautGet(int which) const;               // master volume 0..32767
+    void ALautSet(int value);
+    void ASetCur(int show);                      // engine's cursor: nothing to do here
+
+    // ---- Sorting (Part 6.3) ----
+    void ASortInit();
+    void ASortIn(const std::string& key);
+    void ASortStart();                           // ascending, case-insensitive, stable
+    void ASortStart2();                          // natural order: digit runs compared as numbers
+    int ASortOut();                              // next 0-based input index in sorted order; -1 at end
+
+    // ---- Wave files ----
+    std::int64_t AWaveDauer(const std::string& file);                 // bytes at 44100/16/stereo; <=0 none
+    std::int64_t BWaveDauer(const SampleSource& source);              // same for an archive slice
+    int RWaveLaden(const SampleSource& source, int mode);             // converts into AGetString(1); 1 ok
+    int RWavToTemp(const SampleSource& source, const std::string& target, int pad, int flag);  // 1 ok
+    void RWaveParam(int param, int value);       // 50: wave player on/off; 60 + track: track volume
+    void RWaveStop();
+
+    // ---- File player ----
+    int DPlayFile(const std::string& file, int mode, int voice);  // 1 when it plays
+    int DPlayFileCheck(int voice);               // 1 while the voice sounds
+    void DPlayFileClose(int voice);
+    void DPlayUpdate();                          // every main-loop tick: housekeeping
+
+    // ---- Keyword commands ----
+    std::int64_t REffekt(const std::string& keyword, std::int64_t value);
+    std::int64_t RDrum(const std::string& keyword, std::int64_t value1, std::int64_t value2);
+    std::int64_t RpDrum(const std::string& keyword, const void* address, std::int64_t value);
+    int RTimer();                                // status bits (0 idle)
+
+    // ---- Recording (arrives with its own issue; answers as an idle engine) ----
+    int ARecTest(const std::string& file);
+    int ARecDuplex(const std::string& mode);
+    int ARecStop();
+    int ARecTimer();
+    int ARecPegel(int which);
+    void ARecInput(int value);
+    int AGetInput();
+
+    // ---- Drives: free and total megabytes of the file system holding a path ----
+    std::int64_t AGetFree(int drive) const;      // the engine's data path (drive letters mean nothing here)
+    std::int64_t AGetFull(int drive) const;
+    static std::int64_t AGetFree(const std::string& path);
+    static std::int64_t AGetFull(const std::string& path);
+
+    // ---- Beyond the specification: diagnostics for tests, benchmarks and the shell ----
+    bool usingNullDevice() const;
+    std::int64_t dropouts() const;               // audio callbacks that missed their deadline
+    std::vector<std::string> takeReports();      // bad samples reported once each (decode failures)
+    bool waitForDecodes(int timeoutMs);          // true when every pending decode has finished
+    int activeVoices() const;                    // voices the audio thread currently holds
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    friend class OutputStage;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zelo
