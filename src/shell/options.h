@@ -1,0 +1,31 @@
+#pragma once
+// The command line of zelo: --title, --window, --screen WxH, --help, --version and the
+// reserved --export. Everything else that is not an option is kept in the command-line
+// text; a last argument ending in "d" skips the intro.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelo {
+
+struct Optionen {
+    std::optional<std::string> titel;  // --title
+    bool fenster = false;              // --window: a normal window instead of full screen
+    int bildschirmX = 0;               // --screen WxH: pretend this screen size (0 = the real one)
+    int bildschirmY = 0;
+    bool hilfe = false;
+    bool version = false;
+    bool export_ = false;              // --export MIX OUT.wav
+    std::vector<std::string> exportArgumente;
+    std::string Kommandozeile;         // the arguments joined by spaces
+    std::string fehler;                // non-empty: the command line is wrong
+};
+
+Optionen leseOptionen(const std::vector<std::string>& argumente);  // without the program name
+std::string hilfeText();
+
+// The intro is skipped when the command line ends in "d" (any case) or Shift is held.
+bool introUeberspringen(const std::string& kommandozeile, bool shiftGedrueckt);
+
+}  // namespace zelo
