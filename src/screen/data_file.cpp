@@ -1,0 +1,71 @@
+#include "screen/data_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "shell/text.h"
+
+namespace zelo {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> findDataFile(const fs::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    const fs::path exact = folder / name;
+    if (fs::is_regular_file(exact, ec)) return exact;
+
+    // Sorted, so that two names differing only in case always give the same choice.
+    std::vector<fs::path> matches;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (equalsIgnoreCase(p.filename().string(), name) && fs::is_regular_file(p, ec)) matches.push_back(p);
+    }
+    if (matches.empty()) return std::nullopt;
+    std::sort(matches.begin(), matches.end());
+    return matches.front();
+}
+
+std::vector<std::string> readDataLines(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return lines;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last) end = content.size();
+        std::string_view line(content.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(textFromFile(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> readDataFile(const fs::path& folder, const std::string& name)
+{
+    const auto path = findDataFile(folder, name);
+    if (!path) return {};
+    return readDataLines(*path);
+}
+
+std::string trimBlanks(const std::string& s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return s.substr(b, e - b);
+}
+
+std::string beforeComment(const std::string& s)
+{
+    const auto p = s.find('(');
+    return p == std::string::npos ? s : s.substr(0, p);
+}
+
+}  // namespace zelo
