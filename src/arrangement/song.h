@@ -41,7 +41,8 @@ struct DrumMasterDaten {
     bool operator==(const DrumMasterDaten&) const = default;
 };
 
-inline constexpr int kDrumPadZahl = 18;  // entries 0..17: pads 1..16, 17 the dragged sample
+inline constexpr int kDrumPadZahl = 18;
+inline constexpr std::int16_t kDrumVolumenStandard = 9967;  // entries 0..17: pads 1..16, 17 the dragged sample
 
 struct Song {
     explicit Song(const EditionProfile& profil) : spuren(profil), AktuellesTempo(profil.Tempo) {}
@@ -54,5 +55,9 @@ struct Song {
     std::array<DrumPad, kDrumPadZahl> DrumPads{};
     DrumMasterDaten DrumMaster{};
 };
+
+// The data part of clearing the arrangement for a new mix: no blocks, the mixer at its start
+// values, the drum volume at its default. The caller saves the undo state first.
+void MixDatenLoeschen(Song& song);
 
 }  // namespace zelo

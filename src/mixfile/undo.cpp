@@ -1,0 +1,48 @@
+#include "mixfile/undo.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelo {
+
+std::string PrivatenTempOrdnerAnlegen(const std::string& basisArg)
+{
+    std::string basis = basisArg;
+    if (!basis.empty() && basis.back() != '/') basis += '/';
+    const std::string ordner = basis + "zelo-" + std::to_string(::getuid());
+    ::mkdir(ordner.c_str(), 0700);
+    struct stat st {};
+    if (::lstat(ordner.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
+    if ((st.st_mode & 0077) != 0 && ::chmod(ordner.c_str(), 0700) != 0) return {};
+    return ordner + "/";
+}
+
+Undo::Undo(std::string tempPfad, MixKontext& kontext) : tempPfad_(std::move(tempPfad)), kontext_(kontext)
+{
+    if (!tempPfad_.empty() && tempPfad_.back() != '/') tempPfad_ += '/';
+    kontext_.VorDemLeeren = [this](Song& song) { UndoSichern(song); };
+}
+
+std::string Undo::Datei() const { return tempPfad_ + kUndoDateiName; }
+
+bool Undo::UndoSichern(const Song& song)
+{
+    if (tempPfad_.empty()) return false;
+    return MixSchreiben(Datei(), 0, song, kontext_);
+}
+
+bool Undo::UndoAusfuehren(Song& song)
+{
+    struct stat st {};
+    if (tempPfad_.empty() || ::stat(Datei().c_str(), &st) != 0) return false;
+    // Reading an undo file never clears the arrangement through the undo itself.
+    auto hook = std::move(kontext_.VorDemLeeren);
+    kontext_.VorDemLeeren = nullptr;
+    const bool ok = MixLesen(Datei(), "", song, kontext_);
+    kontext_.VorDemLeeren = std::move(hook);
+    song.spuren.MixGeaendert = true;
+    song.spuren.AlleSpurenNeu();
+    return ok;
+}
+
+}  // namespace zelo
