@@ -27,7 +27,8 @@ std::vector<TextEntry> loadTexts(const std::string& path)
     while (std::getline(in, line)) {
         ++n;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '#') continue;
+        // Comments stand before the first entry only: texts may begin with "##".
+        if (out.empty() && !line.empty() && line[0] == '#') continue;
         if (line.rfind("= ", 0) == 0) {
             std::istringstream ls(line.substr(2));
             std::string slot, key;
