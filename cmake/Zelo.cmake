@@ -16,11 +16,13 @@ function(zelo_library name)
   zelo_warnings(${name})
 endfunction()
 
-# zelo_test(<name> SOURCES <files...> [LINK <targets...>])
+# zelo_test(<name> SOURCES <files...> [LINK <targets...>] [DEPENDS <targets...>])
 # A GoogleTest program registered with CTest, one CTest entry per test case. Tests run
-# without a display or a sound card and with a private configuration folder.
+# without a display or a sound card and with a private configuration folder. DEPENDS names
+# the generated parts of the product tree a test reads (zelo_skin, zelo_sound_library, or
+# zelo_product for the whole tree).
 function(zelo_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
@@ -31,7 +33,9 @@ function(zelo_test name)
     ZELO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     ZELO_BINARY="$<TARGET_FILE:zelo>")
   zelo_warnings(${name})
-  add_dependencies(${name} zelo_product)
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
