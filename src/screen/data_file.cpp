@@ -34,7 +34,9 @@ std::vector<std::string> readDataLines(const fs::path& file)
     std::ifstream in(file, std::ios::binary);
     if (!in) return lines;
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t start = 0;
+    // Editors on this platform may put a UTF-8 byte order mark first; it is no part of the
+    // first line (which is a key in the language file).
+    std::size_t start = content.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);
         const bool last = end == std::string::npos;

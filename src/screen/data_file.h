@@ -14,7 +14,8 @@ namespace zelo {
 std::optional<std::filesystem::path> findDataFile(const std::filesystem::path& folder, const std::string& name);
 
 // One text file as lines without their line ends ("\n" or "\r\n"). A line that is not valid
-// UTF-8 is taken as Windows-1252. A missing or unreadable file gives no lines.
+// UTF-8 is taken as Windows-1252; a UTF-8 byte order mark at the start is dropped. A missing
+// or unreadable file gives no lines.
 std::vector<std::string> readDataLines(const std::filesystem::path& file);
 
 // findDataFile + readDataLines; no lines when the file is not there.

@@ -34,6 +34,8 @@ TEST(ScreenDataFile, LinesWithoutLineEndsAndWindows1252)
     const std::vector<std::string> expected{"one", "two", "", "Grüße", "ä utf8", "last"};
     EXPECT_EQ(lines, expected);
     EXPECT_TRUE(readDataFile(dir.path(), "absent").empty());
+    dir.write("bom", "\xEF\xBB\xBFM_FIRST\nx");
+    EXPECT_EQ(readDataFile(dir.path(), "bom"), (std::vector<std::string>{"M_FIRST", "x"}));
     dir.write("empty", "");
     EXPECT_TRUE(readDataFile(dir.path(), "empty").empty());
 }

@@ -175,6 +175,7 @@ TEST(ScreenLaden, BrokenFilesReportThroughTheSinkAndReadingGoesOn)
     for (const auto& entry : fs::directory_iterator(kProgram)) fs::copy_file(entry.path(), dir.path() / entry.path().filename());
     fs::remove(dir.path() / "Pkonst");
     dir.write("pkonst", "B_PLAY\n61\n777\n3\nB_TRACK\n3\n");
+    dir.write("b_Zelo3", "M_PRODUCTNAME\n##PRODUCT##Brixa Zelo3\nM_QUIT_TEXT\nWirklich beenden? Gr\xFC\xDF" "e\nM_END\n");
     dir.write("K_800", "[B_NOWHERE]\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\nB_PLAY\n40\n");
     Recorder r;
     auto profile = profileForTitle("Calvo Zelo");
@@ -190,6 +191,7 @@ TEST(ScreenLaden, BrokenFilesReportThroughTheSinkAndReadingGoesOn)
     EXPECT_EQ(data.objektNummer("B_TRACK"), 3) << "pkonst read on after its message";
     EXPECT_EQ(data.objekt(61)->Koordinaten[ZielX], 25) << "the layout read on: (40 x 25 + 18) \\ 40";
     EXPECT_EQ(data.text(2), "Brixa Zelo3");
+    EXPECT_EQ(data.text(61), "Wirklich beenden? Grüße") << "a Windows-1252 language file reads as such";
 }
 
 TEST(ScreenLaden, DamagedFilesNeverCrash)

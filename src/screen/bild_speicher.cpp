@@ -1,0 +1,43 @@
+#include "screen/bild_speicher.h"
+
+#include <QFile>
+#include <QImageReader>
+
+namespace zelo {
+
+BildRecord BildSpeicher::ALoad(const std::string& pfad)
+{
+    QImageReader reader(QString::fromStdString(pfad));
+    reader.setDecideFormatFromContent(true);
+    QImage bild = reader.read();
+    if (bild.isNull()) {
+        BildRecord leer;
+        leer.pfad = pfad;
+        return leer;
+    }
+    return aufnehmen(std::move(bild), pfad);
+}
+
+BildRecord BildSpeicher::aufnehmen(QImage bild, const std::string& pfad)
+{
+    BildRecord rec;
+    rec.pfad = pfad;
+    if (bild.isNull()) return rec;
+    // One pixel format for every drawing path: the fade mixture reads 32-bit pixels.
+    if (bild.format() != QImage::Format_RGB32) bild = bild.convertToFormat(QImage::Format_RGB32);
+    rec.handle = naechster_++;
+    rec.breite = bild.width();
+    rec.hoehe = bild.height();
+    bilder_.emplace(rec.handle, std::move(bild));
+    return rec;
+}
+
+void BildSpeicher::AClose(int handle) { bilder_.erase(handle); }
+
+const QImage* BildSpeicher::bild(int handle) const
+{
+    const auto it = bilder_.find(handle);
+    return it == bilder_.end() ? nullptr : &it->second;
+}
+
+}  // namespace zelo

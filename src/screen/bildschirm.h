@@ -1,0 +1,171 @@
+#pragma once
+// The skinned main screen: page file and pictures, the drawing surface and fades, the
+// scenes, input dispatch, object commands and status texts. The main window hosts it:
+// it forwards input events to `eingabe`, paints through `zeichnen` and calls `tick` from
+// the main loop. Work that belongs to other subsystems goes through `hooks` (an empty
+// hook is skipped; a hook that answers a question answers "no" when empty).
+
+#include <QFont>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "screen/bild_speicher.h"
+#include "screen/bildschirm_hooks.h"
+#include "screen/blenden.h"
+#include "screen/screen_data.h"
+#include "screen/seiten_datei.h"
+#include "screen/zeichenflaeche.h"
+
+class QEvent;
+class QPainter;
+
+namespace zelo {
+
+struct BildschirmZustand {
+    // Scenes
+    int AktiveSzenen = 0;
+    int AktuelleSzene = 0;
+    int AktuellesFenster = 0;
+    int Verschachtelung = 0;
+    bool Gestartet = false;
+    bool ExplorerAktiv = false;
+    bool EscapeBelegt = false;
+    bool ersteAktivierungAusstehend = false;
+    int aktuelleGruppe = 71;          // sound or drum group object shown in the list
+    int aktuelleSoundgruppe = 71;
+    int aktuelleDrumgruppe = 417;
+    std::uint32_t gruppenZeit = 0;
+    int StilNummer = 1;
+    // Input
+    int MausObjekt = 0;
+    int Rollover = 0;
+    int MausX = 0, MausY = 0;
+    bool EingabeGesperrt = false;
+    bool Radiermodus = false;
+    int EndeAbfrage = 0;
+    bool SofortEnde = false;
+    bool DialogOffen = false;
+    bool LogoTon = false;
+    bool zeichnenSperrt = false;      // a drawing operation blocks input
+    std::uint32_t tastenZeit = 0;     // time of the last key
+    std::uint32_t wiederholSperre = 0; // key-repeat guard after a release
+    int SchlafZaehler = 0;
+    // Commands
+    int GedrueckterKnopf = 0;
+    bool LoopAn = false;
+    int SpurOffset = 0;
+    std::array<std::int16_t, 64> SpurSolo{};
+    std::array<std::int16_t, 64> SpurStumm{};
+    // Status texts
+    int letzteSchrift = -1;
+    std::map<int, int> zentriertLinks; // object -> remembered left edge of the centred-once display
+};
+
+// Edition facts the screen needs.
+struct BildschirmEdition {
+    bool IstCalvo = false;
+    bool IstNorvik = false;
+    bool IstSE2 = false;
+    int Tempo = 140;
+    int SpurZahlNutzbar = 32;   // the drum track's number when it takes part
+    int SpurZahl = 33;
+};
+
+struct Klick {
+    int button = 1;  // 1 left, 2 right, 4 middle
+    int shift = 0;   // 1 Shift, 2 Ctrl, 4 Alt
+    int x = 0;
+    int y = 0;
+};
+
+class Bildschirm {
+public:
+    Bildschirm(ScreenData& data, BildOrt ort, BildschirmEdition edition, std::function<std::uint32_t()> jetzt);
+
+    ScreenData& data;
+    BildOrt ort;
+    BildschirmEdition edition;
+    std::function<std::uint32_t()> jetzt;
+    BildschirmZustand z;
+    BildschirmHooks hooks;
+    BildSpeicher bilder;
+    BildTabelle bildTabelle;
+    SzenenParameterTabelle parameter;
+    Quellbilder quellen{};
+    Zeichenflaeche flaeche;
+    Blenden blenden;
+
+    // Page file
+    SeitenErgebnis seitenLesen(const std::vector<std::string>& lines, const SeitenMeldungSink& sink,
+                               const DataMessageSink& lineSink = {});
+    int LadepublicBild(const std::string& name);
+
+    // Objects
+    SeitenObjekt* objekt(int n) { return data.objekt(n); }
+    int zustand(int n) const;
+    void setZustand(int n, int wert);
+
+    // Scenes
+    void SPlus(int bit) { z.AktiveSzenen |= bit; }
+    void SMinus(int bit) { z.AktiveSzenen &= ~bit; }
+    bool SzeneAktiv(int bit) const { return (z.AktiveSzenen & bit) != 0; }
+    void SzeneAktivieren(const std::string& befehl, int NeuerZustand);
+    void AktiviereElemente(int szenen);
+    void G_AInit(const std::string& pfad);
+    void AktiviereGruppe(int onr, bool umschalt, const std::string& mode);
+
+    // Input (window pixels) and the object layer (layout pixels)
+    void mausDown(const Klick& k);
+    void mausMove(const Klick& k);
+    void mausUp(const Klick& k);
+    void doppelKlick(const Klick& k);
+    void tasteDown(int taste, int shift);
+    void tastePress(int zeichen);
+    void FMouseDown(const Klick& k);
+    void FMouseMove(const Klick& k);
+    void FMouseUp(const Klick& k);
+    bool MausDownObj(const Klick& k);
+    void MausMoveObj(const Klick& k);
+    bool MausUpObj(const Klick& k);
+    bool trifft(int n, int x, int y) const;
+
+    // Commands
+    void OKlick(int onr, const Klick& k);
+    bool OUpKlick(int onr, const Klick& k);
+
+    // Status texts
+    void Textanzeige(const std::string& ziel, const std::string& text, int num);
+    void TextZeichnen(bool einmalZentriert, int versatz, int objekt, int x, int y, int breite, int hoehe,
+                      const std::string& farbe, int schrift, const std::string& text);
+    void SpurNummernZeigen();
+    // The shortening of TextZeichnen on its own: `breiteVon` measures a text.
+    static std::string kuerzen(std::string text, int breite, const std::function<int(const std::string&)>& breiteVon);
+
+    // Message box through the hook, else the skinned box.
+    int Meldung(const std::string& text, int stil, const std::string& titel);
+
+    // Main loop tick part of the screen: one fade step.
+    void tick() { blenden.Blender(); }
+
+    // Qt glue for the main window
+    bool eingabe(QEvent* e);
+    void zeichnen(QPainter& p, const QRect& bereich);
+
+private:
+    void stopWennNoetig(const std::string& befehl);
+    void overlayBefehl(int knopf, int bit, int NeuerZustand);
+    void szeneVorbereiten(bool vollbildNeu, int neueSzene);
+    void tasteAktion(int onr);
+    void spurSchalter(int onr);
+    void transpose(int onr);
+    void teil(Teil t, int onr, const Klick& k);
+    bool spielt() const { return hooks.spielt && hooks.spielt(); }
+
+    QFont font_;
+};
+
+}  // namespace zelo

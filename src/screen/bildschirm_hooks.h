@@ -1,0 +1,105 @@
+#pragma once
+// Entry points of the other subsystems that the screen calls. Each is filled by the
+// subsystem that owns the work; the screen never fakes their results.
+
+#include <functional>
+#include <string>
+
+namespace zelo {
+
+struct Klick;
+
+// The owner of an object command that the screen hands on.
+enum class Teil {
+    Keiner,
+    Intern,          // done by the screen itself
+    Anordnung,       // bar ruler, scrolling, new arrangement, delete (arrangement view and editing)
+    Vorhoeren,       // sample preview button
+    Fenster,         // minimise
+    Ende,            // quit question
+    Hilfe,           // help window
+    Menue,           // disk and web menus
+    Transport,       // play, loop, start, stop, record: the playback side
+    Drums,           // pads, drum loop, metronome, drum effects, swing, pad effect switches
+    Matrix,          // matrix rows, LED clearing, recording groups
+    Effekte,         // effect parameter switches, presets, radio groups, transpose value
+    EffektStudio,    // wave editor operations, preview, save
+    Booster,         // booster switches and presets
+    Stretch,         // time-stretch window, loop, metronome, save
+    Animator,        // animator switches, keys, pictures
+    Scratch,         // scratch studio
+    Groove,          // groove generator
+    Gruppenliste,    // sound and drum group lists
+    Stil,            // styles of Zelo Special Edition2
+};
+
+struct BildschirmHooks {
+    // The message box (text, style, title) -> result; empty = the skinned box.
+    std::function<int(const std::string&, int, const std::string&)> meldung;
+
+    // Playback
+    std::function<void(const std::string& mode)> AllStop;
+    std::function<void(int)> PlayUpdate;
+    std::function<void(const std::string& mode)> PlayInit;
+    std::function<bool()> spielt;              // the arrangement plays
+    std::function<bool()> etwasLaeuft;         // anything plays or is about to (Space stops)
+    std::function<bool()> aufnahmeLaeuft;      // AufnahmeModus
+    std::function<void()> RotTaktNull;         // move the red marker to bar 0
+    std::function<int()> NeustartZaehler;      // delayed restart counter
+    std::function<void(int)> setNeustartZaehler;
+    // Pre-listening and the sample preview
+    std::function<void()> vorhoerenStop;
+    std::function<void(const std::string&)> schnellVorhoerenStop;
+    std::function<bool()> vorschauSichtbar;
+    std::function<void()> vorschauVerbergen;
+    // Effect preview and studios
+    std::function<void(const std::string& mode)> Effektstop;
+    std::function<void(const std::string& befehl)> StudioFenster;
+    std::function<bool()> scratchOffen;
+    std::function<bool()> grooveOffen;
+    std::function<void(int key)> scratchTaste;
+    std::function<void()> DrumStop;
+    std::function<void(const std::string& name, int wert)> REffekt;
+    std::function<void(const std::string& key, int wert)> WertSetzen;
+    // Scene preparation of the receiving subsystems (bit of the scene; full-screen change)
+    std::function<void(int bit, bool vollbildNeu)> szeneVorbereiten;
+    std::function<void(int szenen)> reglerAktivieren;       // controls of the visible scenes
+    std::function<void()> sampleListeZeichnen;
+    std::function<void(int gruppe, bool sortieren)> gruppeZeigen;
+    std::function<void()> stileZeichnen;
+    // Input layers below and beside the objects. Each returns true when it took the event.
+    std::function<int(const Klick&)> reglerDown;    // control layer: answer for SetRegler; 0 none
+    std::function<int(const Klick&)> reglerMove;
+    std::function<int(const Klick&)> reglerUp;
+    std::function<void(int antwort)> SetRegler;
+    std::function<bool(const Klick&)> editorDown;   // sample editor view
+    std::function<bool(const Klick&)> editorMove;
+    std::function<bool(const Klick&)> editorUp;
+    std::function<int(const Klick&)> matrixDown;    // LED matrix; bit 0x8000 = outside
+    std::function<int(const Klick&)> matrixMove;
+    std::function<void(const Klick&, bool radieren)> anordnungDown;  // arrangement editing
+    std::function<void(const Klick&, bool radieren)> anordnungMove;
+    std::function<void(const Klick&, bool radieren)> anordnungUp;
+    std::function<void(const Klick&)> anordnungDrop;
+    std::function<void(const Klick&)> anordnungHover;
+    std::function<bool(const Klick&)> SampleKlick;
+    std::function<bool(const Klick&)> KontextKlick;
+    std::function<bool(const Klick&)> taktLineal;    // bar-ruler press handler
+    std::function<bool(const Klick&)> drumSpurText;  // drum-track text: false = declined
+    std::function<void(const Klick&)> doppelKlick;   // group list / bar ruler double click
+    std::function<void()> hilfeVerbergen;            // help picture box
+    std::function<void()> dialogSchliessen;          // DLG_CloseExternal
+    std::function<void()> prozessEnde;               // end at once
+    std::function<void()> logoStumm;
+    // Object commands of other subsystems, by owner.
+    std::function<void(Teil, int onr, const Klick&)> befehl;
+    std::function<bool(Teil, int onr, const Klick&)> upBefehl;   // drops and routed releases
+    // Keys whose action belongs to another subsystem: "hoch", "runter", "mitte", "seiteVor",
+    // "seiteZurueck", "loeschen", "import", "neu", "radierer", "speichern", "export", "laden",
+    // "ausschneiden", "rueckgaengig", "allesWaehlen", "nichtsWaehlen", "kopieren", "einfuegen".
+    std::function<void(const std::string& aktion)> taste;
+    // Pointer shapes: "warten", "normal", "radierer".
+    std::function<void(const std::string&)> zeiger;
+};
+
+}  // namespace zelo
