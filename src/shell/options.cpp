@@ -41,6 +41,7 @@ Optionen leseOptionen(const std::vector<std::string>& argumente)
             if (wert) return wert;
             if (i + 1 < argumente.size()) return argumente[++i];
             if (o.fehler.empty()) o.fehler = std::string(name) + " needs a value";
+            o.nurUnbekannteOptionen = false;
             return std::nullopt;
         };
         if (arg == "--help" || arg == "-h") {
@@ -56,6 +57,7 @@ Optionen leseOptionen(const std::vector<std::string>& argumente)
                 if (!leseGroesse(*s, o.bildschirmX, o.bildschirmY)) {
                     o.bildschirmX = o.bildschirmY = 0;
                     if (o.fehler.empty()) o.fehler = "--screen expects WIDTHxHEIGHT, e.g. 1280x960, not \"" + *s + "\"";
+                    o.nurUnbekannteOptionen = false;
                 }
             }
         } else if (arg == "--export") {
@@ -63,7 +65,10 @@ Optionen leseOptionen(const std::vector<std::string>& argumente)
             if (wert) o.exportArgumente.push_back(*wert);
             while (i + 1 < argumente.size()) o.exportArgumente.push_back(argumente[++i]);
         } else if (arg.size() > 1 && arg[0] == '-') {
-            if (o.fehler.empty()) o.fehler = "unknown option " + arg;
+            if (o.fehler.empty()) {
+                o.fehler = "unknown option " + arg;
+                o.nurUnbekannteOptionen = true;
+            }
         }
         // Anything else only counts through the command-line text (a last "d" skips the intro).
     }

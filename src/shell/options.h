@@ -20,6 +20,7 @@ struct Optionen {
     std::vector<std::string> exportArgumente;
     std::string Kommandozeile;         // the arguments joined by spaces
     std::string fehler;                // non-empty: the command line is wrong
+    bool nurUnbekannteOptionen = false; // the only faults are unknown options (the toolkit may take them)
 };
 
 Optionen leseOptionen(const std::vector<std::string>& argumente);  // without the program name

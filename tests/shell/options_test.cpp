@@ -32,6 +32,7 @@ TEST(Options, RejectsBadInput)
         const Optionen o = leseOptionen(args);
         EXPECT_NE(o.fehler, "");
         EXPECT_EQ(o.bildschirmX, 0);
+        EXPECT_EQ(o.nurUnbekannteOptionen, args[0] == "--frobnicate");
     }
 }
 

@@ -1,0 +1,529 @@
+#include "shell/application.h"
+
+#include "shell/copy_if_newer.h"
+#include "shell/main_window.h"
+#include "shell/platform.h"
+#include "shell/quit_signal.h"
+#include "shell/single_instance.h"
+#include "shell/text.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QScreen>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace zelo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Plain texts for the few slots the shell needs before or without a language file.
+const std::map<int, std::string>& ersatzTexte()
+{
+    static const std::map<int, std::string> texte = {
+        {1, "The arrangement has changed. Quit anyway?"},
+        {2, "Zelo"},
+        {14, "The recording stopped because of an error."},
+        {15, "Recording"},
+        {24, "No sound output was found. End the program?\n(No: go on without sound.)"},
+        {25, "Sound output"},
+        {61, "Quit Zelo?"},
+        {150, "The sound output reports a problem."},
+        {151, "Sound output"},
+    };
+    return texte;
+}
+
+}  // namespace
+
+int standardMeldung(QWidget* eltern, const std::string& text, int stil, const std::string& titel)
+{
+    const bool jaNein = (stil & 7) == meldung::kJaNein;
+    const QString antwort = qEnvironmentVariable("ZELO_TEST_ANSWER").trimmed().toLower();
+    if (antwort == "yes" || antwort == "no") {
+        const int code = !jaNein ? meldung::kOk : antwort == "yes" ? meldung::kJa : meldung::kNein;
+        std::fprintf(stderr, "zelo: message \"%s\": %s -> %s\n", titel.c_str(), text.c_str(),
+                     code == meldung::kJa ? "yes" : code == meldung::kNein ? "no" : "ok");
+        return code;
+    }
+    QMessageBox box(eltern);
+    box.setWindowTitle(q(titel));
+    box.setText(q(text));
+    switch (stil & 0x70) {
+    case 16: box.setIcon(QMessageBox::Critical); break;
+    case 32: box.setIcon(QMessageBox::Question); break;
+    case meldung::kWarnung: box.setIcon(QMessageBox::Warning); break;
+    case 64: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    if (jaNein) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton((stil & meldung::kZweiterKnopfStandard) ? QMessageBox::No : QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const int r = box.exec();
+    if (!jaNein) return meldung::kOk;
+    return r == QMessageBox::Yes ? meldung::kJa : meldung::kNein;
+}
+
+bool pruefeEngineStatus(int status, const std::function<int(int, int, int)>& frage,
+                        const std::function<void()>& mausNormal, const std::function<void()>& mausWarten)
+{
+    if (status & kStatusNoOutput) {
+        const int a = frage ? frage(24, meldung::kJaNein | meldung::kWarnung, 25) : meldung::kNein;
+        if (a != meldung::kNein) return false;  // every answer but No ends; No plays through the null device
+    }
+    if (status & kStatusWarning) {
+        if (mausNormal) mausNormal();
+        if (frage) frage(150, meldung::kNurOk | meldung::kWarnung, 151);
+        if (mausWarten) mausWarten();
+    }
+    return true;
+}
+
+std::array<std::string, 2> engineBegleiter(const std::string& zweiteDatei)
+{
+    const std::size_t p = findIgnoreCase(zweiteDatei, "zsf32");
+    if (p == std::string::npos) return {};
+    std::string a = zweiteDatei, b = zweiteDatei;
+    a.replace(p, 5, "zsf33");
+    b.replace(p, 5, "zsf34");
+    return {a, b};
+}
+
+ZeloApp::ZeloApp(Optionen o, std::string ordner) : optionen(std::move(o)), programmOrdner(std::move(ordner))
+{
+    EngineOptions eo;
+    eo.tempDir = privaterTempOrdner().string();
+    engine = std::make_unique<Engine>(eo);
+    endstufe = std::make_unique<OutputStage>(*engine);
+
+    fenster = std::make_unique<xZelo>();
+    zeiger.setFenster(fenster.get());
+    fenster->schliessenAngefragt = [this] { EndeMeldung(0); };
+    fenster->eingabe = [this](QEvent* e) { return teile.eingabe && teile.eingabe(e); };
+    fenster->zeichnen = [this](QPainter& p) {
+        if (teile.zeichnen) teile.zeichnen(p);
+    };
+    Meldung = [this](const std::string& t, int stil, const std::string& titel) {
+        return standardMeldung(fenster.get(), t, stil, titel);
+    };
+    signal_ = std::make_unique<BeendenSignal>([this] { EndeMeldung(0); });
+
+    // The tick's steps: the engine's own, the rest reach later subsystems through `teile`.
+    tick.schlafen = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    tick.DPlayUpdate = [this] { engine->DPlayUpdate(); };
+    tick.ARecTimer = [this] { return static_cast<std::uint32_t>(engine->ARecTimer()); };
+    tick.AllStop = [this](std::string_view modus) {
+        if (teile.AllStop) teile.AllStop(modus);
+    };
+    tick.Warnung = [this](int t, int titel) { Meldung(text(t), meldung::kNurOk | meldung::kWarnung, text(titel)); };
+}
+
+ZeloApp::~ZeloApp()
+{
+    // The window goes before the engine it may still be drawing from.
+    fenster.reset();
+    endstufe.reset();
+    engine.reset();
+}
+
+std::string ZeloApp::text(int slot) const
+{
+    const std::string& t = screen.text(slot);
+    if (!t.empty()) return t;
+    const auto it = ersatzTexte().find(slot);
+    return it == ersatzTexte().end() ? std::string() : it->second;
+}
+
+void ZeloApp::ereignisse() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void ZeloApp::startWerte()
+{
+    // 1-3: edition, arrays, settings defaults.
+    profil = profileForTitle(anwendungsTitel(optionen.titel, programmOrdner));
+    arrays = arrayGrenzen(profil);
+    setzeEinstellungsVorgaben(einstellungen, mixEinstellungen);
+    // 4: earlier presses do not count during the intro.
+    start.LogoTon = true;
+    fenster->introTasten.vergessen();
+    // 5: command line and the user's folder.
+    start.Kommandozeile = optionen.Kommandozeile;
+    pfade.WindowsPfad = windowsPfad();
+    pfade.SystemPfad = pfade.WindowsPfad;
+    // 6: the component check has nothing to copy or register on this platform.
+    KomponentenPruefen(komponentenListe(), programmOrdner, pfade.SystemPfad);
+}
+
+bool ZeloApp::FLoad1()
+{
+    // 1-2: folders; slot 2 = "Zelo", then the key table and the first pass over the language file.
+    const std::string windows = pfade.WindowsPfad;
+    pfade = bestimmePfade(programmOrdner);
+    pfade.WindowsPfad = windows;
+    pfade.SystemPfad = windows;
+    ladeTexteFuerStart(screen.texte, pfade.ProgrammPfad, profil);
+
+    // 3: one program per user.
+    instanz_ = std::make_unique<EinzelInstanz>(q(pfade.WindowsPfad));
+    if (instanz_->andereNachVorne()) return false;
+    instanz_->werden([this] {
+        if (!fenster) return;
+        fenster->show();
+        if (!optionen.fenster) fenster->setWindowState((fenster->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        ZeigeWindow();
+    });
+
+    // 4-5: colours, fonts and the screen size (--screen pretends another size).
+    const QScreen* bildschirm = QGuiApplication::primaryScreen();
+    anzeige.FarbTiefe = 32000;
+    anzeige.GrosseSchrift = bildschirm && grosseSchrift(bildschirm->logicalDotsPerInchX());
+    if (optionen.bildschirmX > 0) {
+        anzeige.BildschirmX = optionen.bildschirmX;
+        anzeige.BildschirmY = optionen.bildschirmY;
+    } else if (bildschirm) {
+        anzeige.BildschirmX = bildschirm->geometry().width();
+        anzeige.BildschirmY = bildschirm->geometry().height();
+    } else {
+        anzeige.BildschirmX = 1280;
+        anzeige.BildschirmY = 960;
+    }
+
+    // 6: layout and bitmap set.
+    LayoutEingabe ein;
+    ein.BildschirmX = anzeige.BildschirmX;
+    ein.BildschirmY = anzeige.BildschirmY;
+    ein.FarbTiefe = anzeige.FarbTiefe;
+    ein.GrosseSchrift = anzeige.GrosseSchrift;
+    ein.ordnerDa = [this](std::string_view name) {
+        const auto p = findeDatendatei(pfade.ProgrammPfad, name);
+        std::error_code ec;
+        return p && fs::is_directory(*p, ec);
+    };
+    anzeige.layout = waehleLayout(ein);
+    const auto grafik = findeDatendatei(pfade.ProgrammPfad, anzeige.layout.Grafikordner);
+    pfade.GrafikPfad = (grafik ? grafik->string() : pfade.ProgrammPfad + anzeige.layout.Grafikordner) + "/";
+    pfade.BildKennbuchstabe = anzeige.layout.BildKennbuchstabe;
+
+    // 7-8: animator pictures; the style mixes of the Special Edition.
+    setzeAnimatorBilder(profil, pfade.ProgrammPfad, einstellungen);
+    setzeStilMixe(profil, pfade.BasisPfad, einstellungen, mixEinstellungen);
+    // 9: the online-update window.
+    if (teile.onlineFenster) teile.onlineFenster();
+    // 10: save folders.
+    legeSpeicherOrdnerAn(profil, pfade);
+    return true;
+}
+
+void ZeloApp::FLoad2()
+{
+    LadenEingabe ein;
+    ein.programmPfad = pfade.ProgrammPfad;
+    ein.profile = profil;
+    ein.layout.LayoutBreite = anzeige.layout.LayoutBreite;
+    ein.layout.LayoutHoehe = anzeige.layout.LayoutHoehe;
+    ein.layout.Umrechnungsfaktor = anzeige.layout.Umrechnungsfaktor;
+    ein.layout.LayoutIndex = anzeige.layout.LayoutIndex;
+    ein.layout.OffsetX = anzeige.layout.OffsetX;
+    ein.layout.OffsetY = anzeige.layout.OffsetY;
+    ein.layout.GrafikPfad = pfade.GrafikPfad;
+    ein.tempOrdner = privaterTempOrdner();
+
+    LadenHooks hooks;
+    hooks.mausWarten = [this] { MausWarten(); };
+    hooks.zeigerLaden = [this](const fs::path& nullCur, const fs::path& eraseCur) { zeiger.ladeBilder(nullCur, eraseCur); };
+    hooks.seitenDatei = teile.seitenDatei;
+    hooks.bildLaden = teile.bildLaden;
+    hooks.dlgSetKey = teile.dlgSetKey;
+    hooks.soundLaufwerk = teile.soundLaufwerk;
+    hooks.logSchreiben = [this](const std::string& t) { LogSchreiben(t); };
+    hooks.mixerKanal = [this](int kanal, int pan, int) { engine->AMitte(kanal, pan); };
+    hooks.fensterTitel = [this](const std::string& titel) { fenster->setWindowTitle(q(titel)); };
+
+    // Developer messages about broken data files: shown with OK, reading goes on.
+    const DataMessageSink sink = [this](const DataMessage& m) {
+        std::fprintf(stderr, "zelo: %s\n", m.display().c_str());
+        Meldung(m.display(), meldung::kNurOk, text(2));
+    };
+    Laden(screen, ein, sink, hooks);
+}
+
+void ZeloApp::FActivate()
+{
+    if (start.ersteAktivierungErledigt) return;
+    start.ersteAktivierungErledigt = true;
+
+    // 1: the sound data path from the user's catalog.
+    MausWarten();
+    const std::string katalog = pfade.WindowsPfad + profil.InfDatei;
+    std::error_code ec;
+    if (teile.katalogDatenPfad && fs::exists(katalog, ec)) soundDatenPfad = teile.katalogDatenPfad(katalog);
+    if (!soundDatenPfad.empty()) engine->ASetPfad(soundDatenPfad);
+
+    // 2: AudioStart.
+    MausWarten();
+    if (!EngineInit()) {
+        start.abgebrochen = true;
+        return;
+    }
+    MausUnsichtbar();
+    int lautstaerke = engine->ALautGet(0);
+    if (lautstaerke > 32767) lautstaerke = 32767;
+    if (lautstaerke < 6000) {
+        lautstaerke = 6000;
+        engine->ALautSet(6000);
+    }
+    start.MasterLautstaerke = lautstaerke;
+
+    // 3: the first activation of the screens.
+    if (!schleife.EngineBereit) return;
+    start.LogoTon = false;
+    if (teile.bibliothek) teile.bibliothek("aktiviere");
+    if (teile.objektBefehl) teile.objektBefehl(172);
+    if (teile.soundgruppe) teile.soundgruppe(15);
+    for (int n : {675, 927})
+        if (SeitenObjekt* o = screen.objekt(n)) o->Zustand = 0;
+    studioSchleifen = {true, true, true};
+    if (teile.plotAktivSofort) teile.plotAktivSofort(172);
+    if (SeitenObjekt* o = screen.objekt(172)) o->Zustand = 1;
+    screen.start.ersteAktivierungAusstehend = false;
+    ZeigeWindow();
+}
+
+bool ZeloApp::EngineInit()
+{
+    if (schleife.EngineBereit) return true;
+    // 1.
+    if (profil.IstNorvik) engine->ATyp(210);
+    if (profil.IstBrixa4) engine->ATyp(220);
+    engine->ATyp(4);
+    engine->ADevice(0);
+    const int status = engine->AInit(static_cast<std::intptr_t>(fenster->winId()));
+    // 2.
+    if (teile.fadePufferInit) teile.fadePufferInit();
+    // 3.
+    for (int i = 0; i < 3; ++i) engineDateien[i] = engine->AGetString(i);
+    const auto begleiter = engineBegleiter(engineDateien[1]);
+    engineDateien[3] = begleiter[0];
+    engineDateien[4] = begleiter[1];
+    // 4.
+    engine->ASelectMic();
+    // 5.
+    const auto frage = [this](int t, int stil, int titel) { return Meldung(text(t), stil, text(titel)); };
+    if (!pruefeEngineStatus(status, frage, [this] { MausNormal(); }, [this] { MausWarten(); })) return false;
+    // 6: the file dialogs reach SpieleDatei directly; the data path.
+    if (!soundDatenPfad.empty()) engine->ASetPfad(soundDatenPfad);
+    // 7.
+    engine->AStop();
+    engine->ADSoff();
+    endstufe->reset();
+    engine->AMitte(0, 128);
+    engine->RWaveParam(60, 26214);
+    engine->ASetFader(0, 0);
+    VorhoerParameter[0] = 99;
+    // 8-9: block drawing and its textures.
+    if (teile.blockZeichnungInit) teile.blockZeichnungInit();
+    // 10.
+    schleife.EngineBereit = true;
+    return true;
+}
+
+void ZeloApp::SpieleDatei(const std::string& pfad)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(pfad, ec)) return;
+    engine->AStop();
+    engine->REffekt("SetPlayTime", 0);
+    engine->AMitte(0, 128);
+    engine->RWaveParam(60, 26214);
+    VorhoerParameter[0] = 99;
+    PlayRequest r;
+    r.source.path = pfad;  // file names keep their case on this platform
+    r.track = 0;
+    engine->APlay(r);
+    engine->ASetFader(0, 0);
+    engine->AStart(176223600);
+    engine->RWaveParam(50, 1);
+}
+
+void ZeloApp::ZeigeWindow()
+{
+    fenster->raise();
+    fenster->activateWindow();
+    fenster->repaint();
+}
+
+void ZeloApp::fensterZeigen()
+{
+    if (optionen.fenster) {
+        const int w = optionen.bildschirmX > 0 ? optionen.bildschirmX : anzeige.layout.LayoutBreite;
+        const int h = optionen.bildschirmY > 0 ? optionen.bildschirmY : anzeige.layout.LayoutHoehe;
+        fenster->resize(w, h);
+        fenster->show();
+    } else {
+        fenster->setWindowFlag(Qt::FramelessWindowHint, true);
+        fenster->setGeometry(0, 0, anzeige.BildschirmX, anzeige.BildschirmY);
+        if (optionen.bildschirmX > 0)
+            fenster->show();  // a pretended screen keeps its size
+        else
+            fenster->showMaximized();
+    }
+}
+
+bool ZeloApp::IntroAbbruch()
+{
+    ereignisse();  // presses reach the window's notes
+    IntroSchritte s;
+    s.TonStoppen = [this] { engine->DPlayFileClose(0); };
+    s.MausWarten = [this] { MausWarten(); };
+    s.MausNormal = [this] { MausNormal(); };
+    s.MausUnsichtbar = [this] { MausUnsichtbar(); };
+    s.AbbruchFrage = [this] {
+        return Meldung(text(61), meldung::kJaNein | meldung::kZweiterKnopfStandard, text(2)) == meldung::kJa;
+    };
+    s.FensterZeigen = [this] { fensterZeigen(); };
+    return zelo::IntroAbbruch(fenster->introTasten, start.LogoTon, s) || beendet();
+}
+
+void ZeloApp::introZeigen()
+{
+    // The intro picture of the bitmap set; a missing one shows black.
+    const std::string name = std::string("zelo34") + asciiLower(pfade.BildKennbuchstabe);
+    QImage bild;
+    for (const std::string& n : {name, name + ".png", name + ".bmp"})
+        if (const auto p = findeDatendatei(pfade.GrafikPfad, n); p && bild.load(q(p->string()))) break;
+    if (start.LogoTon) {
+        if (const auto logo = findeDatendatei(pfade.ProgrammPfad, "logo.wav")) engine->DPlayFile(logo->string(), 0, 0);
+    }
+    start.IntroStart = millisekunden();
+    fenster->setIntroBild(bild);
+}
+
+int ZeloApp::Main()
+{
+    startWerte();
+    if (!FLoad1()) return 0;  // the running program came to the front
+    if (IntroAbbruch()) return 0;
+
+    if (introUeberspringen(start.Kommandozeile,
+                           QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))) {
+        start.LogoTon = false;
+        fensterZeigen();
+        FLoad2();
+        if (!beendet()) FActivate();
+    } else {
+        introZeigen();
+        if (IntroAbbruch()) return 0;
+        fensterZeigen();
+        ZeigeWindow();
+        if (IntroAbbruch()) return 0;
+        FLoad2();
+        if (IntroAbbruch()) return 0;
+        ZeigeWindow();
+        if (!beendet()) FActivate();
+    }
+
+    // The main loop.
+    if (!beendet()) {
+        if (teile.drumTastenLoeschen) teile.drumTastenLoeschen();
+        MausWarten();
+        schleife.LoopStart = millisekunden();
+        SchleifenSchritte l;
+        l.MausNormal = [this] { MausNormal(); };
+        l.HilfeBildNachOben = [this] {
+            if (teile.hilfeBildNachOben) teile.hilfeBildNachOben();
+        };
+        l.NachrichtenVerarbeiten = [this] { ereignisse(); };
+        l.Abgeben = [] { QThread::yieldCurrentThread(); };
+        while (Schleifendurchgang(schleife, l, tick)) {
+        }
+    }
+
+    // The end.
+    fenster->schliessenErlauben();
+    fenster->hide();
+    QThread::msleep(40);
+    if (!beendetMitExit_ && screen.start.logAktiv) LogSchreiben("Programmende Normal");
+    return exitCode;
+}
+
+void ZeloApp::EndeMeldung(int knopf)
+{
+    if (ende.EndeFrageAktiv || ende.EndeAbfrage > 0) return;
+    ende.EndeFrageAktiv = true;
+    if (teile.AllStop) teile.AllStop("Normal");
+    int antwort = Meldung(text(61), meldung::kJaNein, text(2));
+    if (antwort == meldung::kJa && teile.mixGeaendert && teile.mixGeaendert())
+        antwort = Meldung(text(1), meldung::kJaNein, text(2));
+    if (antwort != meldung::kJa) {
+        if (knopf > 0) {
+            if (teile.plotPassiv) teile.plotPassiv(knopf);
+            if (SeitenObjekt* o = screen.objekt(knopf)) o->Zustand = 0;
+        }
+        ende.EndeFrageAktiv = false;
+        return;
+    }
+    Schluss();
+}
+
+void ZeloApp::Schluss()
+{
+    MausWarten();
+    ende.EndeAbfrage = 1;
+    if (teile.AllStop) teile.AllStop("Normal");
+    endstufe->reset();
+    engine->AStop();
+    engine->ADSoff();
+    if (schleife.EngineBereit) {
+        if (teile.AllStop) teile.AllStop("Normal");
+        engine->ADSoff();
+        if (teile.schlussStudios) teile.schlussStudios();
+        if (einstellungen.GeaendertFlag && teile.katalogSchreiben) teile.katalogSchreiben();
+        engine->AExit();
+        KillTemps();
+        engine->AEnd();
+        schleife.EngineBereit = false;
+    }
+    fenster->schliessenErlauben();
+    fenster->hide();
+    ende.SofortEnde = true;
+    // SofortBeenden: the loop ends and Main returns 0.
+    if (screen.start.logAktiv) LogSchreiben("Programmende Exit");
+    beendetMitExit_ = true;
+    exitCode = 0;
+    schleife.ProgrammEnde = true;
+}
+
+void ZeloApp::KillTemps()
+{
+    auto weg = [](const std::string& p) {
+        std::error_code ec;
+        if (!p.empty() && fs::exists(fs::symlink_status(p, ec))) dateiLoeschen(p);
+    };
+    for (const fs::path& p : screen.TempDateien) weg(p.string());
+    weg(pfade.ProgrammPfad.empty() ? std::string() : pfade.ProgrammPfad + "temp.flo");
+    for (const std::string& p : engineDateien) weg(p);
+    if (teile.weitereTempDateien)
+        for (const std::string& p : teile.weitereTempDateien()) weg(p);
+}
+
+void ZeloApp::LogSchreiben(const std::string& t)
+{
+    if (pfade.WindowsPfad.empty()) return;
+    std::ofstream log(pfade.WindowsPfad + "vdebug.txt", std::ios::app);
+    log << t << '\n';
+}
+
+}  // namespace zelo

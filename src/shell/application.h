@@ -1,0 +1,179 @@
+#pragma once
+// The application object: created once in main, it owns every state object of the program
+// (edition profile, settings, folders, texts, engine, main window, loop state) and runs the
+// start-up, the main loop and the orderly end. Steps that belong to later subsystems are
+// hooks in `teile`; an empty hook is a subsystem that is not there yet.
+
+#include "engine/engine.h"
+#include "engine/output_stage.h"
+#include "screen/laden.h"
+#include "screen/screen_data.h"
+#include "shell/edition.h"
+#include "shell/layout.h"
+#include "shell/main_loop.h"
+#include "shell/message_box.h"
+#include "shell/options.h"
+#include "shell/paths.h"
+#include "shell/pointer.h"
+#include "shell/settings_store.h"
+#include "shell/startup_values.h"
+
+#include <QEvent>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QPainter;
+
+namespace zelo {
+
+class xZelo;
+class EinzelInstanz;
+class BeendenSignal;
+
+// Display state of the chosen layout.
+struct Anzeige {
+    int BildschirmX = 0;
+    int BildschirmY = 0;
+    int FarbTiefe = 32000;  // a display here always has more than 256 colours
+    bool GrosseSchrift = false;
+    LayoutWahl layout;
+};
+
+struct StartZustand {
+    std::string Kommandozeile;
+    bool LogoTon = false;         // the intro sound may still play
+    bool Deregistrieren = false;  // kept for the component check; nothing is registered here
+    std::int64_t IntroStart = 0;
+    int MasterLautstaerke = 0;
+    bool ersteAktivierungErledigt = false;
+    bool abgebrochen = false;     // the user ended the start (intro cancel, no sound output)
+};
+
+struct EndeZustand {
+    bool EndeFrageAktiv = false;
+    int EndeAbfrage = 0;
+    bool SofortEnde = false;
+};
+
+// The three loop switches set at the first activation (effect studio, time stretch, drums).
+struct StudioSchleifen {
+    bool effektStudio = false;
+    bool zeitStretch = false;
+    bool drumMaschine = false;
+};
+
+// Entry points of later subsystems.
+struct SpaetereTeile {
+    std::function<void(ScreenData&, const DataMessageSink&)> seitenDatei;        // page file
+    std::function<void(ScreenData&, const std::string&)> bildLaden;              // extra pictures
+    DialogKeySink dlgSetKey;                                                     // file dialog texts
+    std::function<void()> soundLaufwerk;                                         // sound data drive
+    std::function<void()> onlineFenster;                                         // update window
+    std::function<std::string(const std::string& katalogDatei)> katalogDatenPfad;  // sound data path
+    std::function<void()> fadePufferInit;                                        // fade drawing buffer
+    std::function<void()> blockZeichnungInit;                                    // block drawing + textures
+    std::function<void(const std::string&)> bibliothek;                          // library command
+    std::function<void(int)> objektBefehl;                                       // object command
+    std::function<void(int)> soundgruppe;                                        // current sound group
+    std::function<void(int)> plotAktivSofort;                                    // draw object active
+    std::function<void(int)> plotPassiv;                                         // fade object passive
+    std::function<void(std::string_view)> AllStop;                               // general stop
+    std::function<bool()> mixGeaendert;                                          // arrangement changed
+    std::function<void()> drumTastenLoeschen;                                    // drum-key state
+    std::function<void()> hilfeBildNachOben;                                     // help picture box
+    std::function<void()> schlussStudios;                                        // studio windows, drawing, library
+    std::function<void()> katalogSchreiben;                                      // catalog with settings
+    std::function<std::vector<std::string>()> weitereTempDateien;                // metronome, patterns, undo
+    std::function<bool(QEvent*)> eingabe;                                        // input dispatch
+    std::function<void(QPainter&)> zeichnen;                                     // screen drawing
+};
+
+class ZeloApp {
+public:
+    ZeloApp(Optionen optionen, std::string programmOrdner);
+    ~ZeloApp();
+    ZeloApp(const ZeloApp&) = delete;
+    ZeloApp& operator=(const ZeloApp&) = delete;
+
+    // The whole run: start-up, main loop, end. Returns the exit code.
+    int Main();
+
+    // Start-up steps, in the order Main calls them.
+    void startWerte();          // edition, arrays, settings defaults, command line, user folder
+    bool FLoad1();              // false: another instance was brought up, end
+    void FLoad2();
+    void FActivate();
+    bool EngineInit();          // false: the user chose to end
+    void ZeigeWindow();
+    bool IntroAbbruch();
+    void fensterZeigen();       // the window in its final size and state, visible
+    void SpieleDatei(const std::string& pfad);  // play-file callback of the file dialogs
+
+    // The quit path and the orderly end.
+    void EndeMeldung(int knopf);
+    void Schluss();
+    void KillTemps();
+    void LogSchreiben(const std::string& text);
+
+    // Pointer shapes.
+    void MausWarten() { zeiger.MausWarten(); }
+    void MausNormal() { zeiger.MausNormal(); }
+    void MausUnsichtbar() { zeiger.MausUnsichtbar(); }
+    void MausRadierer() { zeiger.MausRadierer(); }
+
+    // A numbered text; when the language file lacks one the shell needs, a plain fallback.
+    std::string text(int slot) const;
+
+    Optionen optionen;
+    std::string programmOrdner;
+    EditionProfile profil;
+    ArrayGrenzen arrays;
+    Einstellungen einstellungen;
+    MixEinstellungen mixEinstellungen;
+    Pfade pfade;
+    Anzeige anzeige;
+    ScreenData screen;
+    HauptschleifenZustand schleife;
+    StartZustand start;
+    EndeZustand ende;
+    StudioSchleifen studioSchleifen;
+    std::string soundDatenPfad;
+    std::array<std::string, 5> engineDateien;  // three engine files and the two companions
+    std::array<int, 8> VorhoerParameter{};
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<OutputStage> endstufe;
+    std::unique_ptr<xZelo> fenster;
+    Mauszeiger zeiger;
+    SpaetereTeile teile;
+    TickSchritte tick;
+    MeldungsFunktion Meldung;  // the message box
+    int exitCode = 0;
+
+private:
+    void introZeigen();
+    bool beendet() const { return schleife.ProgrammEnde || start.abgebrochen; }
+    void ereignisse();
+
+    std::unique_ptr<EinzelInstanz> instanz_;
+    std::unique_ptr<BeendenSignal> signal_;
+    bool beendetMitExit_ = false;
+};
+
+// The fallback message box: a plain dialog. ZELO_TEST_ANSWER=yes or =no answers it without
+// showing it (end-to-end tests), and the message is printed.
+int standardMeldung(QWidget* eltern, const std::string& text, int stil, const std::string& titel);
+
+// What the engine's start status means: bit 0 (no sound output) asks whether to end, and any
+// answer but No ends; bit 5 shows a warning. Returns false when the program must end.
+bool pruefeEngineStatus(int status, const std::function<int(int textSlot, int stil, int titelSlot)>& frage,
+                        const std::function<void()>& mausNormal, const std::function<void()>& mausWarten);
+
+// The two companion files of the second engine file: "zsf32" (any case) replaced by "zsf33"
+// and "zsf34"; empty when the name has no "zsf32".
+std::array<std::string, 2> engineBegleiter(const std::string& zweiteDatei);
+
+}  // namespace zelo

@@ -1,0 +1,53 @@
+#pragma once
+// The main window xZelo: one frameless, black, maximised window that the screens are drawn
+// into. Closing it through the window manager asks the quit question instead of closing.
+
+#include "shell/intro_cancel.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+namespace zelo {
+
+class xZelo : public QWidget {
+public:
+    xZelo();
+
+    // Window manager close and the like: the program's quit path.
+    std::function<void()> schliessenAngefragt;
+    // Input for the dispatch of the screens; true when handled.
+    std::function<bool(QEvent*)> eingabe;
+    // Drawing of the screens; without it the window stays black.
+    std::function<void(QPainter&)> zeichnen;
+
+    // Presses noted for IntroAbbruch while the intro runs.
+    IntroTasten introTasten;
+
+    // The intro picture, drawn centred on black until the screens draw.
+    void setIntroBild(QImage bild);
+    const QImage& introBild() const { return introBild_; }
+
+    // Lets the next close through (the orderly end closes the window itself).
+    void schliessenErlauben() { schliessenErlaubt_ = true; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    bool weiter(QEvent* e) { return eingabe && eingabe(e); }
+
+    QImage introBild_;
+    bool schliessenErlaubt_ = false;
+};
+
+}  // namespace zelo

@@ -1,0 +1,166 @@
+#include "shell/platform.h"
+#include "shell/paths.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+TEST(Platform, UserFolderUnderXdgConfigCreatedWhenMissing)
+{
+    TempDir t;
+    const std::string xdg = (t.path() / "cfg").string();
+    EXPECT_EQ(windowsPfadFuer(xdg.c_str(), "/nonexistent-home"), xdg + "/zelo/");
+    EXPECT_TRUE(fs::is_directory(xdg + "/zelo"));
+    // Without XDG_CONFIG_HOME (or a relative one) the folder is ~/.config/zelo/.
+    const std::string home = (t.path() / "home").string();
+    EXPECT_EQ(windowsPfadFuer(nullptr, home.c_str()), home + "/.config/zelo/");
+    EXPECT_EQ(windowsPfadFuer("relative", home.c_str()), home + "/.config/zelo/");
+    EXPECT_TRUE(fs::is_directory(home + "/.config/zelo"));
+    EXPECT_EQ(windowsPfadFuer(nullptr, nullptr), "");
+}
+
+TEST(Platform, PrivateTempFolderIsOwnedAndClosed)
+{
+    TempDir t;
+    const fs::path p = privaterTempOrdnerIn(t.path(), "zelo");
+    ASSERT_EQ(p, t.path() / "zelo");
+    struct stat st {};
+    ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // An existing folder left open to others is closed again.
+    ::chmod(p.c_str(), 0777);
+    EXPECT_EQ(privaterTempOrdnerIn(t.path(), "zelo"), p);
+    ::lstat(p.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A symbolic link planted under the name is refused, never followed.
+    fs::create_directory(t.path() / "elsewhere");
+    fs::create_directory_symlink(t.path() / "elsewhere", t.path() / "planted");
+    EXPECT_EQ(privaterTempOrdnerIn(t.path(), "planted"), fs::path());
+    // So is a plain file.
+    t.write("afile", "x");
+    EXPECT_EQ(privaterTempOrdnerIn(t.path(), "afile"), fs::path());
+
+    const fs::path standard = privaterTempOrdner();
+    ASSERT_FALSE(standard.empty());
+    ::lstat(standard.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+TEST(Platform, FreeSpace)
+{
+    TempDir t;
+    EXPECT_GT(freierPlatz(t.path()), 0);
+    EXPECT_EQ(freierPlatz(t.path() / "missing" / "folder"), -1);
+}
+
+TEST(Platform, PathsSplitAtBothSeparators)
+{
+    EXPECT_EQ(letzterPfadteil("c:\\mixes\\song.mix"), "song.mix");
+    EXPECT_EQ(letzterPfadteil("/home/u/song.mix"), "song.mix");
+    EXPECT_EQ(letzterPfadteil("a/b\\c"), "c");
+    EXPECT_EQ(letzterPfadteil("plain"), "plain");
+    EXPECT_EQ(letzterPfadteil("dir/"), "");
+    EXPECT_EQ(pfadTeile("grafiki\\zelo34i"), (std::vector<std::string>{"grafiki", "zelo34i"}));
+    EXPECT_EQ(pfadTeile("//a//b/"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Platform, DataFilesFoundIgnoringCase)
+{
+    TempDir t;
+    t.write("PKonst", "1");
+    t.write("GrafikI/Zelo34I.png", "p");
+    t.write("exact", "e");
+    t.write("EXACT", "E");
+    t.write("dup/Abc", "1");
+    t.write("dup/aBC", "2");
+
+    EXPECT_EQ(findeDatendatei(t.path(), "pkonst"), t.path() / "PKonst");
+    EXPECT_EQ(findeDatendatei(t.path(), "grafiki/zelo34i.png"), t.path() / "GrafikI" / "Zelo34I.png");
+    EXPECT_EQ(findeDatendatei(t.path(), "grafiki\\ZELO34I.PNG"), t.path() / "GrafikI" / "Zelo34I.png");
+    EXPECT_EQ(findeDatendatei(t.path(), "exact"), t.path() / "exact") << "the exact name comes first";
+    EXPECT_EQ(findeDatendatei(t.path(), "EXACT"), t.path() / "EXACT");
+    EXPECT_EQ(findeDatendatei(t.path(), "dup/abc"), t.path() / "dup" / "Abc") << "first in sorted order";
+    EXPECT_FALSE(findeDatendatei(t.path(), "missing"));
+    EXPECT_FALSE(findeDatendatei(t.path(), "grafikx/zelo34i.png"));
+    EXPECT_FALSE(findeDatendatei(t.path(), ""));
+    EXPECT_FALSE(findeDatendatei(t.path() / "no-folder", "pkonst"));
+}
+
+TEST(Platform, ApplicationTitle)
+{
+    TempDir t;
+    EXPECT_EQ(anwendungsTitel(std::nullopt, t.path()), "Brixa Zelo3");
+    t.write("Title", "\xEF\xBB\xBF  Calvo Zelo \r\nsecond line\n");
+    EXPECT_EQ(anwendungsTitel(std::nullopt, t.path()), "Calvo Zelo");
+    EXPECT_EQ(anwendungsTitel(std::string("Brixa Zelo4"), t.path()), "Brixa Zelo4");
+    t.write("Title", "\n");
+    EXPECT_EQ(anwendungsTitel(std::nullopt, t.path()), "Brixa Zelo3");
+    t.write("Title", "");
+    EXPECT_EQ(anwendungsTitel(std::nullopt, t.path()), "Brixa Zelo3");
+}
+
+TEST(Platform, DeleteFileEvenWhenReadOnly)
+{
+    TempDir t;
+    const fs::path f = t.write("ro.tmp", "x");
+    fs::permissions(f, fs::perms::owner_read);
+    EXPECT_TRUE(dateiLoeschen(f));
+    EXPECT_FALSE(fs::exists(f));
+    EXPECT_TRUE(dateiLoeschen(t.path() / "never-there"));
+}
+
+TEST(Paths, FoldersOfTheProductTree)
+{
+    const Pfade p = bestimmePfade("/opt/Zelo/zelo/zelo");
+    EXPECT_EQ(p.ProgrammPfad, "/opt/Zelo/zelo/zelo/");
+    EXPECT_EQ(p.BasisPfad, "/opt/Zelo/");
+    EXPECT_EQ(p.DatenPfad, "/opt/Zelo/zelo/");
+    EXPECT_EQ(p.MixPfad, "/opt/Zelo/mix");
+    EXPECT_EQ(p.EffektSavPfad, "/opt/Zelo/EFFECSAV/");
+    EXPECT_EQ(p.ScratchPfad, "/opt/Zelo/SCRATCH/");
+    EXPECT_EQ(p.AnimTemp2, "/opt/Zelo/ANIMATOR/animtemp2");
+    EXPECT_EQ(bestimmePfade("/opt/Zelo/zelo/zelo/").BasisPfad, "/opt/Zelo/");
+    // A program folder of another name still gives the folder two levels up.
+    EXPECT_EQ(bestimmePfade("/usr/lib/zelo/bin/").BasisPfad, "/usr/lib/");
+}
+
+TEST(Paths, SaveFoldersPerEditionCreated)
+{
+    struct Fall {
+        const char* titel;
+        std::vector<std::string> ordner;
+    } faelle[] = {
+        {"Brixa Zelo3", {"EFFECSAV", "TIMESAV", "RECSAV", "MIXWAVES", "WEBWAVES", "ANIMATOR"}},
+        {"Calvo Zelo", {"EFFECSAV", "TIMESAV", "RECSAV", "MIXWAVES", "WEBWAVES", "ANIMATOR", "HYPER"}},
+        {"Norvik Style Zelo", {"EFFECSAV", "TIMESAV", "RECSAV", "MIXWAVES", "WEBWAVES", "ANIMATOR", "SCRATCH"}},
+        {"Zelo Special Edition2", {"EFFECSAV", "TIMESAV", "RECSAV", "MIXWAVES"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.titel);
+        TempDir t;
+        fs::create_directories(t.path() / "zelo" / "zelo");
+        fs::create_directories(t.path() / "RECSAV");  // an existing folder is no error
+        const Pfade p = bestimmePfade((t.path() / "zelo" / "zelo").string());
+        const EditionProfile profil = profileForTitle(f.titel);
+        EXPECT_EQ(legeSpeicherOrdnerAn(profil, p), static_cast<int>(f.ordner.size()));
+        for (const auto& o : f.ordner) EXPECT_TRUE(fs::is_directory(t.path() / o)) << o;
+        for (const char* o : {"EFFECSAV", "TIMESAV", "RECSAV", "MIXWAVES", "WEBWAVES", "ANIMATOR", "HYPER", "SCRATCH"}) {
+            const bool erwartet = std::find(f.ordner.begin(), f.ordner.end(), o) != f.ordner.end();
+            EXPECT_EQ(fs::exists(t.path() / o), erwartet) << o;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zelo
