@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <map>
 
 #include "library/catalog.h"
@@ -156,6 +157,26 @@ TEST(GeneratedLibrary, EveryEditionHasItsArchiveAndCatalog)
         Einstellungen e;
         EXPECT_GT(KatalogLesen(base + ".inf", kopf, e, k).eintraege, 100) << title;
     }
+}
+
+}  // namespace
+}  // namespace zelo
+
+namespace zelo {
+namespace {
+
+TEST(GeneratedLibrary, SameBuildGivesTheSameLibrary)
+{
+    testing::TempDir dir;
+    const std::string cmd = std::string("\"") + ZELO_LIBGEN + "\" --title \"Brixa Zelo3\" --style dance --out \"" +
+                            dir.str() + "\" > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string base = std::string(ZELO_PRODUCT_DIR) + "/zelo/zsf/brixa30";
+    std::string a, b;
+    ASSERT_TRUE(DateiLesen(base, a));
+    ASSERT_TRUE(DateiLesen(dir.file("brixa30"), b));
+    EXPECT_TRUE(a == b) << "archive differs";
+    EXPECT_EQ(testing::readFile(base + ".inf"), testing::readFile(dir.file("brixa30.inf")));
 }
 
 }  // namespace
