@@ -44,6 +44,9 @@ TEST_F(ListFixture, ImportOrderUserThenUpperThenLibrary)
     eintrag(10210, 3);
     eintrag(10205, 3);
     eintrag(7, 4);
+    eintrag(8, 19);  // group numbers out of range are in no list
+    eintrag(9, -3);
+    eintrag(10, 0);
     GruppenListenBauen(listen, k);
     EXPECT_EQ(import(3), (std::vector<int>{10205, 10210, 13500, 2, 5}));
     EXPECT_EQ(import(4), (std::vector<int>{7}));
