@@ -24,6 +24,7 @@ Harmony harmonyFor(Style s)
 }
 
 const int kPenta[5] = {0, 3, 5, 7, 10};  // A minor pentatonic above A
+constexpr double kLoopRmsCeilingDb = -14.0;
 
 // A loop buffer of whole bars. Voices are placed circularly, so a sound ringing over the end
 // continues at the start and the seam is as smooth as any other point.
@@ -80,6 +81,19 @@ public:
             for (float& s : *ch) s = static_cast<float>(s - mean);
         }
         normalize(out, peakDb);
+        // Sustained parts (bass, pads) would sit far louder than drums at the same peak, so
+        // loops are also held to one loudness ceiling.
+        double energy = 0.0;
+        for (std::size_t i = 0; i < n; ++i) energy += 0.5 * (out.l[i] * out.l[i] + out.r[i] * out.r[i]);
+        const double rms = std::sqrt(energy / static_cast<double>(n));
+        const double ceiling = std::pow(10.0, kLoopRmsCeilingDb / 20.0);
+        if (rms > ceiling) {
+            const float g = static_cast<float>(ceiling / rms);
+            for (std::size_t i = 0; i < n; ++i) {
+                out.l[i] *= g;
+                out.r[i] *= g;
+            }
+        }
         return out;
     }
 
