@@ -107,7 +107,9 @@ TEST(MixLesen, DropRulesAndFailureMessagesAsTabled)
             EXPECT_EQ(u.meldungen.gezeigt[i].prompt, f.meldungen[i]);
             EXPECT_EQ(u.meldungen.gezeigt[i].symbol, Meldung::Symbol::Warnung);
         }
-        if (!f.meldungen.empty() && f.meldungen[0] == sieben) EXPECT_EQ(u.meldungen.gezeigt[0].titelSlot, 2);
+        if (!f.meldungen.empty() && f.meldungen[0] == sieben) {
+            EXPECT_EQ(u.meldungen.gezeigt[0].titelSlot, 2);
+        }
         if (f.datei.size() > 100 && f.spurPruefen) {
             EXPECT_EQ(song.spuren[5].Anzahl, 0);
             ASSERT_EQ(song.spuren[0].Anzahl, static_cast<int>(f.spur0.size()));
