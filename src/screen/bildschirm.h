@@ -82,6 +82,9 @@ struct Klick {
     int y = 0;
 };
 
+// The owner of an object command that the screen hands on (Teil::Keiner: nothing).
+Teil befehlsTeil(int onr);
+
 class Bildschirm {
 public:
     Bildschirm(ScreenData& data, BildOrt ort, BildschirmEdition edition, std::function<std::uint32_t()> jetzt);

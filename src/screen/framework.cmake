@@ -3,5 +3,13 @@
 find_package(Qt6 REQUIRED COMPONENTS Gui Widgets)
 target_sources(zelo_screen PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/seiten_datei.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/bild_speicher.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/zeichenflaeche.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/blenden.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/szenen.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/eingabe.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/befehle.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/textanzeige.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/meldung_box.cpp"
 )
 target_link_libraries(zelo_screen PUBLIC Qt6::Gui Qt6::Widgets)

@@ -1,0 +1,408 @@
+// Input dispatch: the chain of receivers for presses, moves and releases, and the key tables.
+#include "screen/bildschirm.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zelo {
+
+namespace {
+
+template <typename F, typename... A>
+void rufe(const F& f, A&&... a)
+{
+    if (f) f(std::forward<A>(a)...);
+}
+
+template <typename R, typename F, typename... A>
+R frage(const F& f, R sonst, A&&... a)
+{
+    return f ? f(std::forward<A>(a)...) : sonst;
+}
+
+}  // namespace
+
+bool Bildschirm::trifft(int n, int x, int y) const
+{
+    const SeitenObjekt* o = data.objekt(n);
+    if (!o) return false;
+    const auto& k = o->Koordinaten;
+    // Right edge exclusive, bottom edge inclusive.
+    return x >= k[ZielX] && y >= k[ZielY] && x < k[ZielX] + k[Breite] && y <= k[ZielY] + k[Hoehe];
+}
+
+void Bildschirm::mausDown(const Klick& k)
+{
+    if (z.EndeAbfrage == 1) z.EndeAbfrage = 2;
+    if (z.EingabeGesperrt) return;
+    FMouseDown(k);
+}
+
+void Bildschirm::FMouseDown(const Klick& fenster)
+{
+    rufe(hooks.hilfeVerbergen);
+    if (z.LogoTon) {
+        z.LogoTon = false;
+        rufe(hooks.logoStumm);
+        return;
+    }
+    if (z.DialogOffen) {
+        z.DialogOffen = false;
+        rufe(hooks.dialogSchliessen);
+    }
+    if (frage<bool>(hooks.vorschauSichtbar, false)) rufe(hooks.vorschauVerbergen);
+    z.MausObjekt = 0;
+    Klick k = fenster;
+    k.x -= data.layout.OffsetX;
+    k.y -= data.layout.OffsetY;
+    z.MausX = k.x;
+    z.MausY = k.y;
+    if (z.ersteAktivierungAusstehend || z.zeichnenSperrt || (fenster.x == 0 && fenster.y == 0)) return;
+    if (hooks.reglerDown) {
+        const int antwort = hooks.reglerDown(fenster);
+        rufe(hooks.SetRegler, antwort);
+        if (antwort != 0) return;
+    }
+    if (SzeneAktiv(szene::Hauptbild) && frage<bool>(hooks.editorDown, false, fenster)) return;
+    rufe(hooks.schnellVorhoerenStop, std::string("quickRegler"));
+    if (SzeneAktiv(szene::Matrix) && hooks.matrixDown) {
+        const int antwort = hooks.matrixDown(fenster);
+        if (!(antwort & 0x8000)) return;
+    }
+    if (MausDownObj(k)) return;
+    const int lh = data.layout.LayoutHoehe;
+    const bool anordnung = SzeneAktiv(szene::Hauptbild) || (SzeneAktiv(szene::Matrix) && k.y > lh / 3) ||
+                           (SzeneAktiv(szene::Soundgruppen) && k.y > lh / 2);
+    if (anordnung) rufe(hooks.anordnungDown, k, z.Radiermodus);
+}
+
+bool Bildschirm::MausDownObj(const Klick& k)
+{
+    bool genommen = false;
+    bool typ1 = false;
+    bool nurObjekt4 = true;
+    for (int n = 1; n <= data.objekte.HoechsteObjektnummer && !genommen; ++n) {
+        SeitenObjekt* o = data.objekt(n);
+        if (!o || !(o->Szenen & z.AktiveSzenen) || !trifft(n, k.x, k.y)) continue;
+        const int typ = o->Typ;
+        if (typ == 1) {
+            typ1 = true;
+            if (n != 4) nurObjekt4 = false;
+            OKlick(n, k);
+            continue;
+        }
+        if (typ < 4 || typ > 9 || typ == 8) continue;
+        z.MausObjekt = n;
+        if (typ == 5 && o->Zustand == 1) {
+            blenden.Plotpassiv(n);
+            o->Zustand = 0;
+        } else if (typ == 4 || typ == 5) {
+            if (n != 961) blenden.Plotaktiv2(n);
+            o->Zustand = 1;
+        } else if (typ == 6 && o->Zustand != 0) {
+            blenden.Plotpassiv(n);
+            o->Zustand = 0;
+        } else {
+            blenden.Plotaktiv(n);
+            o->Zustand = 1;
+        }
+        if (z.Rollover == n) z.Rollover = 0;
+        OKlick(n, k);
+        genommen = true;
+    }
+    if (!genommen) {
+        for (int n : {1194, 1195, 1196, 1197}) {
+            const SeitenObjekt* o = data.objekt(n);
+            if (!o) continue;
+            const auto& c = o->Koordinaten;
+            if (k.x >= c[ZielX] && k.y >= c[ZielY] && k.x <= c[ZielX] + c[Breite] && k.y <= c[ZielY] + c[Hoehe]) {
+                OKlick(n, k);
+                genommen = true;
+            }
+        }
+    }
+    if (genommen) return true;
+    if (frage<bool>(hooks.SampleKlick, false, k)) return true;
+    if (frage<bool>(hooks.KontextKlick, false, k)) return true;
+    if (frage<bool>(hooks.taktLineal, false, k) || !frage<bool>(hooks.drumSpurText, false, k))
+        return typ1 && !nurObjekt4;
+    return true;
+}
+
+void Bildschirm::mausMove(const Klick& k)
+{
+    FMouseMove(k);
+}
+
+void Bildschirm::FMouseMove(const Klick& fenster)
+{
+    if (z.zeichnenSperrt) return;
+    if (fenster.button == 0 && frage<bool>(hooks.vorschauSichtbar, false)) rufe(hooks.vorschauVerbergen);
+    Klick k = fenster;
+    k.x -= data.layout.OffsetX;
+    k.y -= data.layout.OffsetY;
+    const int lh = data.layout.LayoutHoehe;
+    if (SzeneAktiv(szene::Hauptbild) || (SzeneAktiv(szene::Matrix) && k.y > lh / 3) ||
+        (SzeneAktiv(szene::Soundgruppen) && k.y > lh / 2)) {
+        if (SzeneAktiv(szene::Hauptbild) && frage<bool>(hooks.editorMove, false, fenster)) return;
+        rufe(hooks.anordnungMove, k, z.Radiermodus);
+    }
+    if (z.ersteAktivierungAusstehend || !z.Gestartet) return;
+    if (SzeneAktiv(szene::Matrix) && hooks.matrixMove && !frage<bool>(hooks.vorschauSichtbar, false)) {
+        if (!(hooks.matrixMove(fenster) & 0x8000)) return;
+    }
+    if ((fenster.button & 1) && hooks.reglerMove) {
+        const int antwort = hooks.reglerMove(fenster);
+        rufe(hooks.SetRegler, antwort);
+        if (antwort != 0) return;
+    }
+    MausMoveObj(k);
+    rufe(hooks.anordnungHover, k);
+}
+
+void Bildschirm::MausMoveObj(const Klick& k)
+{
+    bool getroffen = false;
+    bool erleuchtet = false;
+    for (int n = 1; n <= data.objekte.HoechsteObjektnummer; ++n) {
+        const SeitenObjekt* o = data.objekt(n);
+        if (!o || (o->Typ != 4 && o->Typ != 5) || !(o->Szenen & z.AktiveSzenen) || !trifft(n, k.x, k.y)) continue;
+        getroffen = true;
+        if (n == z.Rollover) {
+            erleuchtet = true;
+            continue;
+        }
+        if (!erleuchtet && z.Rollover) {
+            blenden.WiederherstelleFeld(z.Rollover);
+            z.Rollover = 0;
+        }
+        if (o->Zustand != 0) continue;
+        z.Rollover = n;
+        blenden.Plotaktiv(n);
+        erleuchtet = true;
+    }
+    if (!getroffen && z.Rollover) {
+        blenden.WiederherstelleFeld(z.Rollover);
+        z.Rollover = 0;
+    }
+}
+
+void Bildschirm::mausUp(const Klick& k)
+{
+    if (z.EingabeGesperrt) return;
+    FMouseUp(k);
+}
+
+void Bildschirm::FMouseUp(const Klick& fenster)
+{
+    if (z.ersteAktivierungAusstehend || z.LogoTon) return;
+    Klick k = fenster;
+    k.x -= data.layout.OffsetX;
+    k.y -= data.layout.OffsetY;
+    const int antwort = frage<int>(hooks.reglerUp, 0, fenster);
+    if (antwort != 0) {
+        rufe(hooks.SetRegler, antwort);
+        return;
+    }
+    if (MausUpObj(k)) return;
+    const int lh = data.layout.LayoutHoehe;
+    if (SzeneAktiv(szene::Hauptbild) || (SzeneAktiv(szene::Matrix) && k.y > lh / 3) ||
+        (SzeneAktiv(szene::Soundgruppen) && k.y > lh / 2)) {
+        if (SzeneAktiv(szene::Hauptbild) && frage<bool>(hooks.editorUp, false, fenster)) return;
+        rufe(hooks.anordnungUp, k, z.Radiermodus);
+    }
+    if (!z.zeichnenSperrt && z.Gestartet) rufe(hooks.anordnungDrop, k);
+}
+
+bool Bildschirm::MausUpObj(const Klick& k)
+{
+    bool ergebnis = false;
+    bool getroffen = false;
+    bool erster = false;
+    for (int n = 1; n <= data.objekte.HoechsteObjektnummer; ++n) {
+        SeitenObjekt* o = data.objekt(n);
+        if (!o || !(o->Szenen & z.AktiveSzenen) || !trifft(n, k.x, k.y)) continue;
+        if (o->Typ != 4 && o->Typ != 9 && o->Typ != 5 && o->Typ != 6) continue;
+        getroffen = true;
+        if (!erster && (o->Typ == 4 || o->Typ == 9) && o->Zustand != 0) {
+            erster = true;
+            z.MausObjekt = n;
+            blenden.Plotpassiv(n);
+            o->Zustand = 0;
+            if (z.Rollover == n) z.Rollover = 0;
+        }
+        if (OUpKlick(n, k)) ergebnis = true;
+    }
+    const bool vorschau = frage<bool>(hooks.vorschauSichtbar, false);
+    if (!getroffen || (edition.IstSE2 && vorschau) || (edition.IstNorvik && SzeneAktiv(szene::Effect) && vorschau))
+        if (OUpKlick(0, k)) ergebnis = true;
+    return ergebnis;
+}
+
+void Bildschirm::doppelKlick(const Klick& k)
+{
+    if (z.SofortEnde) {
+        rufe(hooks.prozessEnde);
+        return;
+    }
+    Klick l = k;
+    l.x -= data.layout.OffsetX;
+    l.y -= data.layout.OffsetY;
+    rufe(hooks.doppelKlick, l);
+}
+
+void Bildschirm::tasteAktion(int onr)
+{
+    blenden.Plotaktiv(onr);
+    OKlick(onr, {});
+    blenden.Plotpassiv(onr);
+    flaeche.fensterAktualisieren();
+}
+
+void Bildschirm::tasteDown(int taste, int shift)
+{
+    if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.scratchTaste, taste);
+    if (z.EndeAbfrage == 1) {
+        z.EndeAbfrage = 2;
+        return;
+    }
+    rufe(hooks.schnellVorhoerenStop, std::string("quickregler"));
+    if (z.EingabeGesperrt) return;
+    if (z.SofortEnde) {
+        rufe(hooks.prozessEnde);
+        return;
+    }
+    if (z.LogoTon) {
+        z.LogoTon = false;
+        rufe(hooks.logoStumm);
+        return;
+    }
+    rufe(hooks.hilfeVerbergen);
+    z.tastenZeit = jetzt();
+
+    const bool altF4 = taste == Qt::Key_F4 && (shift & 4);
+    if (altF4 || (taste == Qt::Key_Escape && !z.EscapeBelegt)) {
+        if (frage<bool>(hooks.scratchOffen, false)) rufe(hooks.StudioFenster, std::string("Scratch off"));
+        else if (frage<bool>(hooks.grooveOffen, false)) rufe(hooks.StudioFenster, std::string("Hyper off"));
+        else teil(Teil::Ende, 12, {});
+        return;
+    }
+    if (taste == Qt::Key_Escape) {
+        z.EscapeBelegt = false;
+        return;
+    }
+    if (frage<bool>(hooks.vorschauSichtbar, false)) return;  // a drag shape is visible
+    if (taste == Qt::Key_Space && z.Gestartet) {
+        if (frage<bool>(hooks.etwasLaeuft, false)) {
+            if (!SzeneAktiv(szene::Drumpads)) blenden.PlotaktivSchnell(59);
+            blenden.BlendFertig();
+            OKlick(59, {});
+            if (!SzeneAktiv(szene::Drumpads)) blenden.Plotpassiv(59);
+        } else if (!(edition.IstNorvik && SzeneAktiv(szene::Drumpads))) {
+            blenden.Plotaktiv(61);
+            OKlick(61, {});
+        }
+        z.SchlafZaehler = 8;
+        return;
+    }
+    if (taste == Qt::Key_F1 && (!(edition.IstCalvo || edition.IstNorvik) || !SzeneAktiv(szene::Animator))) {
+        blenden.Plotaktiv(14);
+        blenden.BlendFertig();
+        OKlick(14, {});
+        return;
+    }
+    if (taste == Qt::Key_I && (shift & 7)) {
+        rufe(hooks.AllStop, std::string("Normal"));
+        rufe(hooks.taste, std::string("import"));
+        return;
+    }
+    if (!z.Gestartet) return;
+    switch (taste) {
+    case Qt::Key_Right: tasteAktion(63); break;
+    case Qt::Key_Left: tasteAktion(57); break;
+    case Qt::Key_Home: tasteAktion(55); break;
+    case Qt::Key_End: tasteAktion(65); break;
+    case Qt::Key_Up: rufe(hooks.taste, std::string("hoch")); flaeche.fensterAktualisieren(); break;
+    case Qt::Key_Down: rufe(hooks.taste, std::string("runter")); flaeche.fensterAktualisieren(); break;
+    case Qt::Key_Clear: if (spielt()) rufe(hooks.taste, std::string("mitte")); break;
+    case Qt::Key_PageDown: rufe(hooks.taste, std::string("seiteVor")); break;
+    case Qt::Key_PageUp: rufe(hooks.taste, std::string("seiteZurueck")); break;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (shift == 0) rufe(hooks.taste, std::string("loeschen"));
+        break;
+    default: break;
+    }
+}
+
+void Bildschirm::tastePress(int zeichen)
+{
+    if (!z.Gestartet || frage<bool>(hooks.vorschauSichtbar, false)) return;
+    if (zeichen == 9) return;
+    static constexpr struct {
+        int zeichen;
+        const char* aktion;
+        bool stop;
+    } kTasten[] = {
+        {14, "neu", true},          {19, "speichern", true}, {5, "export", true},          {15, "laden", true},
+        {24, "ausschneiden", false}, {26, "rueckgaengig", false}, {1, "allesWaehlen", false}, {2, "nichtsWaehlen", false},
+        {3, "kopieren", false},      {22, "einfuegen", false},
+    };
+    if (zeichen == 4) {
+        OKlick(36, {});
+        return;
+    }
+    for (const auto& t : kTasten) {
+        if (t.zeichen != zeichen) continue;
+        rufe(hooks.zeiger, std::string("warten"));
+        if (t.stop) rufe(hooks.AllStop, std::string("Normal"));
+        rufe(hooks.taste, std::string(t.aktion));
+        rufe(hooks.zeiger, std::string("normal"));
+        return;
+    }
+}
+
+bool Bildschirm::eingabe(QEvent* e)
+{
+    auto klick = [](const QMouseEvent* m) {
+        Klick k;
+        const Qt::MouseButtons b = m->type() == QEvent::MouseButtonRelease || m->type() == QEvent::MouseButtonPress ||
+                                           m->type() == QEvent::MouseButtonDblClick
+                                       ? Qt::MouseButtons(m->button())
+                                       : m->buttons();
+        k.button = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+        const Qt::KeyboardModifiers mod = m->modifiers();
+        k.shift = (mod & Qt::ShiftModifier ? 1 : 0) | (mod & Qt::ControlModifier ? 2 : 0) | (mod & Qt::AltModifier ? 4 : 0);
+        k.x = qRound(m->position().x());
+        k.y = qRound(m->position().y());
+        return k;
+    };
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: mausDown(klick(static_cast<QMouseEvent*>(e))); return true;
+    case QEvent::MouseMove: mausMove(klick(static_cast<QMouseEvent*>(e))); return true;
+    case QEvent::MouseButtonRelease: mausUp(klick(static_cast<QMouseEvent*>(e))); return true;
+    case QEvent::MouseButtonDblClick: doppelKlick(klick(static_cast<QMouseEvent*>(e))); return true;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mod = key->modifiers();
+        const int shift =
+            (mod & Qt::ShiftModifier ? 1 : 0) | (mod & Qt::ControlModifier ? 2 : 0) | (mod & Qt::AltModifier ? 4 : 0);
+        tasteDown(key->key(), shift);
+        // The character event: control characters for Ctrl+letter.
+        int zeichen = key->text().isEmpty() ? 0 : key->text().at(0).unicode();
+        if ((mod & Qt::ControlModifier) && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+            zeichen = key->key() - Qt::Key_A + 1;
+        if (zeichen) tastePress(zeichen);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void Bildschirm::zeichnen(QPainter& p, const QRect& bereich)
+{
+    flaeche.paint(p, bereich);
+}
+
+}  // namespace zelo
