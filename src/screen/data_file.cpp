@@ -1,10 +1,10 @@
 #include "screen/data_file.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "shell/platform.h"
 #include "shell/text.h"
 
 namespace zelo {
@@ -13,19 +13,11 @@ namespace fs = std::filesystem;
 
 std::optional<fs::path> findDataFile(const fs::path& folder, const std::string& name)
 {
+    // The shell's lookup: exact name first, then the first (sorted) case-insensitive match.
+    const auto found = findeDatendatei(folder, name);
     std::error_code ec;
-    const fs::path exact = folder / name;
-    if (fs::is_regular_file(exact, ec)) return exact;
-
-    // Sorted, so that two names differing only in case always give the same choice.
-    std::vector<fs::path> matches;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        if (equalsIgnoreCase(p.filename().string(), name) && fs::is_regular_file(p, ec)) matches.push_back(p);
-    }
-    if (matches.empty()) return std::nullopt;
-    std::sort(matches.begin(), matches.end());
-    return matches.front();
+    if (!found || !fs::is_regular_file(*found, ec)) return std::nullopt;
+    return found;
 }
 
 std::vector<std::string> readDataLines(const fs::path& file)

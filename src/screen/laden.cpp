@@ -5,6 +5,7 @@
 #include "screen/constants_file.h"
 #include "screen/data_file.h"
 #include "screen/temp_files.h"
+#include "shell/platform.h"
 
 namespace zelo {
 
@@ -47,7 +48,7 @@ void Laden(ScreenData& data, const LadenEingabe& eingabe, const DataMessageSink&
 
     // 1-2: the six temporary files in the private folder; the quantisation labels.
     schritt([&] {
-        data.tempOrdner = eingabe.tempOrdner.empty() ? privateTempFolder() : eingabe.tempOrdner;
+        data.tempOrdner = eingabe.tempOrdner.empty() ? privaterTempOrdner() : eingabe.tempOrdner;
         if (!data.tempOrdner.empty()) data.TempDateien = tempDateien(data.tempOrdner);
     });
     data.texte.RasterTexte = rasterTexte();

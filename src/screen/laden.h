@@ -38,7 +38,7 @@ struct LadenEingabe {
     std::filesystem::path programmPfad;  // the program folder with the data files
     EditionProfile profile;
     LayoutZustand layout;
-    // Folder for the six temporary files; empty = privateTempFolder().
+    // Folder for the six temporary files; empty = privaterTempOrdner() of the shell.
     std::filesystem::path tempOrdner;
 };
 

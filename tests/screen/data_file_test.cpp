@@ -3,8 +3,6 @@
 #include "screen/temp_files.h"
 #include "fixture_dir.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 namespace zelo {
@@ -38,30 +36,6 @@ TEST(ScreenDataFile, LinesWithoutLineEndsAndWindows1252)
     EXPECT_EQ(readDataFile(dir.path(), "bom"), (std::vector<std::string>{"M_FIRST", "x"}));
     dir.write("empty", "");
     EXPECT_TRUE(readDataFile(dir.path(), "empty").empty());
-}
-
-TEST(ScreenTempFiles, PrivateFolderIsMode0700AndOurs)
-{
-    FixtureDir dir;
-    const fs::path made = privateTempFolderIn(dir.path(), "zelo");
-    ASSERT_EQ(made, dir.path() / "zelo");
-    struct stat st {};
-    ASSERT_EQ(::lstat(made.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0700u);
-
-    fs::create_directory(dir.path() / "open");
-    fs::permissions(dir.path() / "open", fs::perms::all);
-    EXPECT_EQ(privateTempFolderIn(dir.path(), "open"), dir.path() / "open");
-    ASSERT_EQ(::lstat((dir.path() / "open").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0700u) << "an existing folder is closed to others";
-
-    fs::create_directory(dir.path() / "elsewhere");
-    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "planted");
-    EXPECT_TRUE(privateTempFolderIn(dir.path(), "planted").empty()) << "a symbolic link is refused";
-    dir.write("file", "x");
-    EXPECT_TRUE(privateTempFolderIn(dir.path(), "file").empty());
-
-    EXPECT_FALSE(privateTempFolder().empty());
 }
 
 TEST(ScreenTempFiles, SixNamesAndLeftoversRemovedWithoutFollowingLinks)

@@ -2,6 +2,8 @@
 #include "screen/laden.h"
 #include "fixture_dir.h"
 
+#include <sys/stat.h>
+
 #include <random>
 
 #include <gtest/gtest.h>
@@ -152,6 +154,19 @@ TEST(ScreenLaden, The1280LayoutAndZeloSpecialEdition2)
     EXPECT_EQ(data.objekt(9)->Text, "Zelo by the fixture makers  v. 1.0");
     EXPECT_EQ(std::count(r.events.begin(), r.events.end(), "bild zelo22"), 1);
     EXPECT_EQ(std::count(r.events.begin(), r.events.end(), "bild zelo23"), 1);
+}
+
+TEST(ScreenLaden, TemporaryFilesGoToThePrivateFolder)
+{
+    Recorder r;
+    const auto data = ladeAlles(kProgram, profileForTitle("Brixa Zelo3"), layout(640, 0), r, {});
+    ASSERT_FALSE(data.tempOrdner.empty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(data.tempOrdner.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "no one else may plant or read the temporary files";
+    EXPECT_EQ(data.TempDateien[0], data.tempOrdner / "_s_mall1.tmp");
+    EXPECT_EQ(data.TempDateien[5], data.tempOrdner / "_s_mall6.tmp");
 }
 
 TEST(ScreenLaden, MissingProgramFolderReadsAsEmpty)
