@@ -1,0 +1,194 @@
+// The built zelo, run as a user would: command-line answers, a real start that runs its main
+// loop and ends through the quit path on SIGTERM, one instance per user, broken data files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+const QString kZelo = QStringLiteral(ZELO_BINARY);
+
+struct Ergebnis {
+    int code = -1;
+    QString aus, fehler;
+};
+
+Ergebnis laufe(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(kZelo, args);
+    EXPECT_TRUE(p.waitForFinished(30000)) << args.join(' ').toStdString();
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QProcessEnvironment umgebung(const QString& konfig, const QString& antwort)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZELO_AUDIO", "null");
+    env.insert("XDG_CONFIG_HOME", konfig);
+    if (antwort.isEmpty())
+        env.remove("ZELO_TEST_ANSWER");
+    else
+        env.insert("ZELO_TEST_ANSWER", antwort);
+    return env;
+}
+
+// Still running after a while: the start-up finished and the main loop turns.
+bool laeuftNoch(QProcess& p, int ms)
+{
+    return !p.waitForFinished(ms) && p.state() == QProcess::Running;
+}
+
+void signal(QProcess& p, int sig) { ::kill(static_cast<pid_t>(p.processId()), sig); }
+
+TEST(ZeloCommandLine, HelpVersionAndReservedExport)
+{
+    const Ergebnis hilfe = laufe({"--help"});
+    EXPECT_EQ(hilfe.code, 0);
+    EXPECT_TRUE(hilfe.aus.contains("--screen WxH"));
+    EXPECT_TRUE(hilfe.aus.contains("--title"));
+
+    const Ergebnis version = laufe({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(version.aus.startsWith("zelo ")) << version.aus.toStdString();
+
+    const Ergebnis exp = laufe({"--export", "song.mix", "out.wav"});
+    EXPECT_NE(exp.code, 0);
+    EXPECT_TRUE(exp.fehler.contains("not available yet")) << exp.fehler.toStdString();
+
+    const Ergebnis falsch = laufe({"--screen", "huge"});
+    EXPECT_EQ(falsch.code, 2);
+    EXPECT_TRUE(falsch.fehler.contains("--screen")) << falsch.fehler.toStdString();
+}
+
+TEST(ZeloStart, RunsAndEndsCleanlyOnSigterm)
+{
+    const QStringList varianten[] = {{"--window", "d"}, {"--window"}, {"--screen", "1600x1200", "d"}};
+    for (const QStringList& args : varianten) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QTemporaryDir konfig;
+        QProcess p;
+        p.setProcessEnvironment(umgebung(konfig.path(), "yes"));
+        p.start(kZelo, args);
+        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(laeuftNoch(p, 2500)) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(QDir(konfig.path() + "/zelo").exists()) << "the user's folder is created";
+
+        signal(p, SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        const QString fehler = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(fehler.contains("zelo: message")) << "the quit question was asked: " << fehler.toStdString();
+    }
+}
+
+TEST(ZeloStart, SecondStartOfTheSameUserEndsAtOnce)
+{
+    QTemporaryDir konfig;
+    QProcess erster;
+    erster.setProcessEnvironment(umgebung(konfig.path(), "yes"));
+    erster.start(kZelo, {"--window", "d"});
+    ASSERT_TRUE(laeuftNoch(erster, 2500));
+
+    QProcess zweiter;
+    zweiter.setProcessEnvironment(umgebung(konfig.path(), "yes"));
+    zweiter.start(kZelo, {"--window", "d"});
+    ASSERT_TRUE(zweiter.waitForFinished(15000)) << "the second start must not keep running";
+    EXPECT_EQ(zweiter.exitCode(), 0);
+    EXPECT_EQ(erster.state(), QProcess::Running) << "the first one goes on";
+
+    // Another user's folder is another instance; the export never counts as one.
+    QTemporaryDir andererKonfig;
+    QProcess anderer;
+    anderer.setProcessEnvironment(umgebung(andererKonfig.path(), "yes"));
+    anderer.start(kZelo, {"--window", "d"});
+    EXPECT_TRUE(laeuftNoch(anderer, 2500));
+    const Ergebnis exp = laufe({"--export", "a.mix", "b.wav"}, umgebung(konfig.path(), "yes"));
+    EXPECT_TRUE(exp.fehler.contains("not available yet"));
+
+    for (QProcess* p : {&erster, &anderer}) {
+        signal(*p, SIGTERM);
+        EXPECT_TRUE(p->waitForFinished(15000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+}
+
+TEST(ZeloStart, QuitAnsweredNoKeepsRunningAndASecondSigtermEndsAtOnce)
+{
+    for (const QString& antwort : {QString("no"), QString()}) {
+        SCOPED_TRACE(antwort.isEmpty() ? "question left open" : "answered no");
+        QTemporaryDir konfig;
+        QProcess p;
+        p.setProcessEnvironment(umgebung(konfig.path(), antwort));
+        p.start(kZelo, {"--window", "d"});
+        ASSERT_TRUE(laeuftNoch(p, 2500));
+        signal(p, SIGTERM);
+        EXPECT_TRUE(laeuftNoch(p, 1500)) << "a No (or an open question) keeps the program";
+        signal(p, SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(5000));
+        EXPECT_EQ(p.exitCode(), 143);
+    }
+}
+
+TEST(ZeloStart, BrokenDataFilesNeverStopTheStart)
+{
+    // A product tree of its own: the program folder holds the binary and damaged files.
+    QTemporaryDir baum;
+    const QString programm = baum.path() + "/Zelo/zelo/zelo";
+    ASSERT_TRUE(QDir().mkpath(programm));
+    ASSERT_TRUE(QFile::copy(kZelo, programm + "/zelo"));
+    QFile(programm + "/zelo").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray muell("\x00\xff\xfe garbage \"unclosed\n,,,\n\x01\x02\n999999999999999999999\n-5\n", 60);
+    for (const char* name : {"k6inf", "v_Zelo3", "pkonst", "fonts", "k_1280", "k_640", "k_800", "seiten"}) {
+        QFile f(programm + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(muell);
+    }
+    QFile titel(programm + "/TITLE");
+    ASSERT_TRUE(titel.open(QIODevice::WriteOnly));
+    titel.write("Calvo Zelo\n");
+    titel.close();
+    QDir().mkpath(programm + "/GRAFIKI");
+    QFile(programm + "/GRAFIKI/zelo34i.png").open(QIODevice::WriteOnly);  // an empty picture
+
+    QTemporaryDir konfig;
+    QProcess p;
+    p.setProcessEnvironment(umgebung(konfig.path(), "yes"));
+    p.start(programm + "/zelo", {"--screen", "1280x960"});
+    ASSERT_TRUE(laeuftNoch(p, 3000)) << p.readAllStandardError().toStdString();
+    // Calvo Zelo, chosen by the title file found regardless of case, has its HYPER folder.
+    for (const char* ordner : {"EFFECSAV", "TIMESAV", "RECSAV", "MIXWAVES", "WEBWAVES", "ANIMATOR", "HYPER"})
+        EXPECT_TRUE(QDir(baum.path() + "/Zelo/" + ordner).exists()) << ordner;
+    EXPECT_FALSE(QDir(baum.path() + "/Zelo/SCRATCH").exists());
+    signal(p, SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(ZeloStart, RunsInARealXWindow)
+{
+    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    if (xvfb.isEmpty()) GTEST_SKIP() << "xvfb-run is not installed";
+    QTemporaryDir konfig;
+    QProcessEnvironment env = umgebung(konfig.path(), "yes");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    // The shell inside the X server starts zelo, lets it run, ends it and reports its code.
+    p.start(xvfb, {"-a", "sh", "-c", "\"$0\" --window d & pid=$!; sleep 3; kill -0 $pid || exit 90; kill -TERM $pid; wait $pid",
+                   kZelo});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+#include "shell/application.h"
+#include "shell/main_window.h"
+#include "shell/single_instance.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+
+#include <cstdlib>
+#include <vector>
+
+namespace zelo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+QApplication& qtApp()
+{
+    static int argc = 1;
+    static char name[] = "shell_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A product tree in a temporary folder, its own user folder, and a message box that notes
+// the questions and answers from a list.
+struct AppFixture : ::testing::Test {
+    TempDir baum;
+    std::string programm;
+    std::vector<std::string> fragen;
+    std::vector<int> antworten;
+
+    void SetUp() override
+    {
+        qtApp();
+        programm = (baum.path() / "Zelo" / "zelo" / "zelo").string();
+        fs::create_directories(programm);
+        ::setenv("XDG_CONFIG_HOME", (baum.path() / "config").c_str(), 1);
+    }
+    std::unique_ptr<ZeloApp> neu(std::vector<std::string> args)
+    {
+        auto app = std::make_unique<ZeloApp>(leseOptionen(args), programm);
+        app->Meldung = [this](const std::string& text, int, const std::string&) {
+            fragen.push_back(text);
+            if (antworten.empty()) return int(meldung::kOk);
+            const int a = antworten.front();
+            antworten.erase(antworten.begin());
+            return a;
+        };
+        return app;
+    }
+};
+
+TEST_F(AppFixture, FLoad1SetsFoldersLayoutAndSettings)
+{
+    for (const char* o : {"grafika", "grafikc", "grafike", "grafikg", "GrafikI"}) fs::create_directories(fs::path(programm) / o);
+    baum.write("Zelo/zelo/zelo/title", "Norvik Style Zelo\n");
+    auto app = neu({"--screen", "1600x1200"});
+    app->startWerte();
+    ASSERT_TRUE(app->FLoad1());
+
+    EXPECT_TRUE(app->profil.IstNorvik);
+    EXPECT_EQ(app->arrays.SpurPan, 65);
+    EXPECT_EQ(app->pfade.BasisPfad, (baum.path() / "Zelo").string() + "/");
+    EXPECT_EQ(app->pfade.WindowsPfad, (baum.path() / "config" / "zelo").string() + "/");
+    EXPECT_TRUE(fs::is_directory(app->pfade.WindowsPfad));
+    EXPECT_EQ(app->anzeige.BildschirmX, 1600);
+    EXPECT_EQ(app->anzeige.layout.LayoutBreite, 1280);
+    EXPECT_EQ(app->anzeige.layout.OffsetX, 160);
+    EXPECT_EQ(app->anzeige.layout.OffsetY, 120);
+    EXPECT_EQ(app->pfade.GrafikPfad, programm + "/GrafikI/") << "the folder as it is spelled on disk";
+    EXPECT_EQ(app->pfade.BildKennbuchstabe, 'I');
+    EXPECT_EQ(app->einstellungen.WertLesen("bild8"), programm + "/animator/homie.bmp");
+    EXPECT_EQ(app->einstellungen.WertLesen("FXU1_3"), "50");
+    EXPECT_EQ(app->mixEinstellungen.MixWertLesen("BOOU2_9"), "50");
+    EXPECT_EQ(app->screen.text(2), "Zelo") << "no language file: slot 2 keeps the product name";
+    EXPECT_TRUE(fs::is_directory(baum.path() / "Zelo" / "SCRATCH"));
+    EXPECT_FALSE(fs::exists(baum.path() / "Zelo" / "HYPER"));
+}
+
+TEST_F(AppFixture, StartWithBrokenDataFilesReportsAndGoesOn)
+{
+    const std::string muell("\xff\xfe\x00garbage\n\"open quote\n12,\n,x\n99999999999999999999\n", 56);
+    for (const char* name : {"k6inf", "b_Zelo3", "pkonst", "fonts", "k_640", "k_800", "k_1280"})
+        baum.write(std::string("Zelo/zelo/zelo/") + name, muell);
+    auto app = neu({"--window", "d"});
+    app->startWerte();
+    ASSERT_TRUE(app->FLoad1());
+    app->FLoad2();
+    app->FActivate();
+    EXPECT_TRUE(app->schleife.EngineBereit);
+    EXPECT_FALSE(app->screen.start.ersteAktivierungAusstehend);
+}
+
+TEST_F(AppFixture, EngineInitWithTheNullDeviceAsksNothing)
+{
+    ::setenv("ZELO_AUDIO", "null", 1);
+    auto app = neu({"--window", "d"});
+    app->startWerte();
+    ASSERT_TRUE(app->FLoad1());
+    app->FActivate();
+    EXPECT_TRUE(app->schleife.EngineBereit);
+    EXPECT_TRUE(fragen.empty()) << "a chosen null device is no missing sound output";
+    EXPECT_GE(app->engine->ALautGet(0), 6000);
+    EXPECT_EQ(app->start.MasterLautstaerke, app->engine->ALautGet(0));
+    EXPECT_FALSE(app->engineDateien[0].empty());
+    EXPECT_EQ(app->VorhoerParameter[0], 99);
+    EXPECT_TRUE(app->EngineInit()) << "a second call changes nothing";
+}
+
+TEST(EngineStatus, NoOutputAsksAndOnlyNoGoesOn)
+{
+    struct Fall {
+        int status;
+        int antwort;
+        bool weiter;
+        std::vector<int> gefragt;
+    } faelle[] = {
+        {0, meldung::kJa, true, {}},
+        {kStatusNoOutput, meldung::kNein, true, {24}},
+        {kStatusNoOutput, meldung::kJa, false, {24}},
+        {kStatusNoOutput, meldung::kOk, false, {24}},
+        {kStatusWarning, meldung::kOk, true, {150}},
+        {kStatusNoOutput | kStatusWarning, meldung::kNein, true, {24, 150}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.status);
+        std::vector<int> gefragt;
+        std::vector<std::string> zeiger;
+        const bool weiter = pruefeEngineStatus(
+            f.status,
+            [&](int t, int, int titel) {
+                gefragt.push_back(t);
+                EXPECT_EQ(titel, t + 1);
+                return f.antwort;
+            },
+            [&] { zeiger.emplace_back("normal"); }, [&] { zeiger.emplace_back("warten"); });
+        EXPECT_EQ(weiter, f.weiter);
+        EXPECT_EQ(gefragt, f.gefragt);
+        if (f.status & kStatusWarning && f.weiter) {
+            EXPECT_EQ(zeiger, (std::vector<std::string>{"normal", "warten"}));
+        }
+    }
+}
+
+TEST(EngineStatus, CompanionFiles)
+{
+    EXPECT_EQ(engineBegleiter("/tmp/x/ZSF32.wav"), (std::array<std::string, 2>{"/tmp/x/zsf33.wav", "/tmp/x/zsf34.wav"}));
+    EXPECT_EQ(engineBegleiter("/tmp/x/other.wav"), (std::array<std::string, 2>{}));
+}
+
+TEST_F(AppFixture, QuitQuestion)
+{
+    auto app = neu({"--window", "d"});
+    app->startWerte();
+    ASSERT_TRUE(app->FLoad1());
+    bool geaendert = false;
+    std::vector<int> passiv;
+    int stops = 0;
+    app->teile.mixGeaendert = [&] { return geaendert; };
+    app->teile.plotPassiv = [&](int n) { passiv.push_back(n); };
+    app->teile.AllStop = [&](std::string_view) { ++stops; };
+
+    // No: the program goes on, the button that asked returns to passive.
+    antworten = {meldung::kNein};
+    app->EndeMeldung(12);
+    EXPECT_FALSE(app->schleife.ProgrammEnde);
+    EXPECT_FALSE(app->ende.EndeFrageAktiv);
+    EXPECT_EQ(passiv, std::vector<int>{12});
+    EXPECT_EQ(fragen.size(), 1u);
+    EXPECT_EQ(stops, 1);
+
+    // A changed arrangement asks twice; No to the second keeps the program.
+    geaendert = true;
+    fragen.clear();
+    antworten = {meldung::kJa, meldung::kNein};
+    app->EndeMeldung(0);
+    EXPECT_FALSE(app->schleife.ProgrammEnde);
+    EXPECT_EQ(fragen.size(), 2u);
+
+    // A second request while the question is open is ignored.
+    fragen.clear();
+    app->Meldung = [&](const std::string& t, int, const std::string&) {
+        fragen.push_back(t);
+        app->EndeMeldung(0);
+        return int(meldung::kJa);
+    };
+    app->EndeMeldung(0);
+    EXPECT_EQ(fragen.size(), 2u) << "two questions of one request, none of the nested one";
+    EXPECT_TRUE(app->schleife.ProgrammEnde);
+    EXPECT_TRUE(app->ende.SofortEnde);
+    EXPECT_EQ(app->ende.EndeAbfrage, 1);
+}
+
+TEST_F(AppFixture, WindowCloseTakesTheQuitPath)
+{
+    auto app = neu({"--window", "d"});
+    app->startWerte();
+    ASSERT_TRUE(app->FLoad1());
+    app->fensterZeigen();
+    antworten = {meldung::kNein};
+    app->fenster->close();
+    EXPECT_EQ(fragen.size(), 1u);
+    EXPECT_TRUE(app->fenster->isVisible()) << "No keeps the window";
+    antworten = {meldung::kJa};
+    app->fenster->close();
+    EXPECT_TRUE(app->schleife.ProgrammEnde);
+    EXPECT_FALSE(app->fenster->isVisible());
+}
+
+TEST_F(AppFixture, KillTempsRemovesEngineAndTemporaryFiles)
+{
+    ::setenv("ZELO_AUDIO", "null", 1);
+    auto app = neu({"--window", "d"});
+    app->startWerte();
+    ASSERT_TRUE(app->FLoad1());
+    app->FLoad2();
+    app->FActivate();
+    std::vector<fs::path> dateien;
+    for (const auto& p : app->screen.TempDateien) dateien.push_back(p);
+    dateien.push_back(app->engineDateien[0]);
+    dateien.push_back(programm + "/temp.flo");
+    for (const auto& d : dateien) {
+        ASSERT_FALSE(d.empty());
+        std::ofstream(d) << "x";
+    }
+    app->KillTemps();
+    for (const auto& d : dateien) EXPECT_FALSE(fs::exists(d)) << d;
+}
+
+TEST(Pointer, ShapesFollowTheCalls)
+{
+    qtApp();
+    QWidget w;
+    Mauszeiger z;
+    z.setFenster(&w);
+    z.MausWarten();
+    EXPECT_EQ(w.cursor().shape(), Qt::WaitCursor);
+    z.MausUnsichtbar();
+    EXPECT_EQ(w.cursor().shape(), Qt::BlankCursor);
+    z.MausRadierer();
+    EXPECT_EQ(z.form(), Zeigerform::Radierer);
+    z.MausNormal();
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+
+    // A readable eraser picture replaces the built-in shape; a missing one keeps it.
+    TempDir t;
+    QImage bild(16, 16, QImage::Format_ARGB32);
+    bild.fill(Qt::white);
+    ASSERT_TRUE(bild.save(QString::fromStdString((t.path() / "erase.png").string())));
+    z.ladeBilder(t.path() / "missing.cur", t.path() / "erase.png");
+    z.MausRadierer();
+    EXPECT_EQ(w.cursor().shape(), Qt::BitmapCursor);
+    z.MausUnsichtbar();
+    EXPECT_EQ(w.cursor().shape(), Qt::BlankCursor);
+}
+
+TEST(SingleInstance, SecondStartReachesTheFirst)
+{
+    qtApp();
+    TempDir t;
+    const QString ordner = QString::fromStdString((t.path() / "zelo").string());
+    EinzelInstanz erste(ordner);
+    EXPECT_FALSE(erste.andereNachVorne(200)) << "nobody runs yet";
+    int vorgeholt = 0;
+    ASSERT_TRUE(erste.werden([&] { ++vorgeholt; }));
+
+    EinzelInstanz zweite(ordner);
+    EXPECT_TRUE(zweite.andereNachVorne(200));
+    for (int i = 0; i < 100 && vorgeholt == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(vorgeholt, 1);
+
+    EinzelInstanz fremd(QString::fromStdString((t.path() / "other").string()));
+    EXPECT_FALSE(fremd.andereNachVorne(200)) << "another user's folder is another instance";
+    EXPECT_NE(EinzelInstanz::socketName(ordner), EinzelInstanz::socketName(ordner + "2"));
+}
+
+TEST(SingleInstance, LeftOverSocketFileIsTakenOver)
+{
+    qtApp();
+    TempDir t;
+    const QString ordner = QString::fromStdString((t.path() / "zelo").string());
+    const std::string name = EinzelInstanz::socketName(ordner).toStdString();
+    std::ofstream(name) << "stale";
+    EinzelInstanz e(ordner);
+    EXPECT_TRUE(e.werden([] {}));
+    EinzelInstanz zweite(ordner);
+    EXPECT_TRUE(zweite.andereNachVorne(200));
+}
+
+}  // namespace
+}  // namespace zelo
