@@ -1,0 +1,205 @@
+// The demo song in the product tree: it must load in the program without a message, last
+// 32 to 64 bars, use only samples of the library it ships with, and have the shape of a song.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "arrangement/meldung.h"
+#include "arrangement/song.h"
+#include "library/catalog.h"
+#include "mixfile/mixfile.h"
+
+namespace zelo {
+namespace {
+
+const std::string kMix = std::string(ZELO_PRODUCT_DIR) + "/mix/Demo.mix";
+const std::string kKatalog = std::string(ZELO_PRODUCT_DIR) + "/zelo/zsf/brixa30.inf";
+
+class MerkendeMeldungen : public Meldungen {
+public:
+    int Zeigen(const Meldung& m) override
+    {
+        gezeigt.push_back(m);
+        return kMeldungOk;
+    }
+    std::vector<Meldung> gezeigt;
+};
+
+// The program's view of the demo: the default edition with the generated catalog, the mix
+// read by the same reader that opens it at start.
+class DemoSong : public ::testing::Test {
+protected:
+    DemoSong() : profil(profileForTitle("Brixa Zelo3")), bib(profil, einstellungen, dienste), kontext(profil, bib, meldungen), song(profil)
+    {
+        BereicheSetzen(bib.bereiche, profil.MaxSamples);
+        kontext.ProgrammTitel = profil.title;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(std::filesystem::exists(kMix)) << kMix;
+        const KatalogLeseBericht bericht = KatalogLesen(kKatalog, bib.kopf, einstellungen, bib.katalog);
+        ASSERT_TRUE(bericht.geoeffnet) << kKatalog;
+        ASSERT_GT(bericht.eintraege, 0);
+        gelesen = MixLesen(kMix, std::string(ZELO_PRODUCT_DIR) + "/mix/", song, kontext);
+    }
+
+    // Tracks with a block sounding somewhere in bar `takt`.
+    int SpurenImTakt(int takt) const
+    {
+        KatalogLaengen laengen(bib.katalog);
+        const std::int64_t von = static_cast<std::int64_t>(takt) * TicksProTakt;
+        const std::int64_t bis = von + TicksProTakt;
+        int n = 0;
+        for (int t = 0; t <= profil.SpurZahlNutzbar; ++t) {
+            const SpurDaten& s = song.spuren[t];
+            for (int i = 0; i < s.Anzahl; ++i) {
+                const std::int64_t start = s.Eintrag[static_cast<std::size_t>(i)].Position;
+                if (start < bis && song.spuren.BlockEnde(t, i, laengen) > von) {
+                    ++n;
+                    break;
+                }
+            }
+        }
+        return n;
+    }
+
+    std::int64_t LetztesEnde() const
+    {
+        KatalogLaengen laengen(bib.katalog);
+        std::int64_t ende = 0;
+        for (int t = 0; t <= profil.SpurZahlNutzbar; ++t)
+            for (int i = 0; i < song.spuren[t].Anzahl; ++i) ende = std::max(ende, song.spuren.BlockEnde(t, i, laengen));
+        return ende;
+    }
+
+    EditionProfile profil;
+    Einstellungen einstellungen;
+    BibliothekDienste dienste;
+    Bibliothek bib;
+    MerkendeMeldungen meldungen;
+    MixKontext kontext;
+    Song song;
+    bool gelesen = false;
+};
+
+TEST_F(DemoSong, ReadsBackWithoutAMessage)
+{
+    EXPECT_TRUE(gelesen);
+    EXPECT_TRUE(meldungen.gezeigt.empty()) << meldungen.gezeigt.size() << " message(s), first title "
+                                           << (meldungen.gezeigt.empty() ? 0 : meldungen.gezeigt[0].titelSlot);
+    EXPECT_EQ(song.AktuellesTempo, profil.Tempo);
+}
+
+TEST_F(DemoSong, LastsThirtyTwoToSixtyFourBars)
+{
+    ASSERT_TRUE(gelesen);
+    const std::int64_t ende = LetztesEnde();
+    EXPECT_EQ(ende % TicksProTakt, 0) << "the song ends on a bar line";
+    EXPECT_GE(ende, 32 * TicksProTakt);
+    EXPECT_LE(ende, 64 * TicksProTakt);
+
+    // The duration the program shows, in seconds, agrees with that bar count.
+    KatalogLaengen laengen(bib.katalog);
+    const double taktSekunden = static_cast<double>(profil.TaktSamples) / 44100.0;
+    const std::int32_t sekunden = song.spuren.MixDauer(laengen, song.AktuellesTempo);
+    EXPECT_GE(sekunden, static_cast<std::int32_t>(32 * taktSekunden));
+    EXPECT_LE(sekunden, static_cast<std::int32_t>(64 * taktSekunden) + 1);
+}
+
+TEST_F(DemoSong, UsesAtLeastFiveSoundGroupsOfTheLibrary)
+{
+    ASSERT_TRUE(gelesen);
+    std::set<int> gruppen;
+    int bloecke = 0;
+    for (int t = 0; t <= profil.SpurZahlNutzbar; ++t) {
+        const SpurDaten& s = song.spuren[t];
+        for (int i = 0; i < s.Anzahl; ++i) {
+            const int nr = s.Eintrag[static_cast<std::size_t>(i)].SampleNr;
+            ++bloecke;
+            ASSERT_TRUE(bib.katalog.gueltig(nr)) << "track " << t << " block " << i << " sample " << nr;
+            const SampleInfo& info = bib.katalog[nr];
+            EXPECT_TRUE(info.belegt()) << "sample " << nr << " is not in the catalog";
+            EXPECT_GE(nr, kBibliothekVon);
+            EXPECT_LE(nr, kBibliothekBis) << "only library samples ship with the demo";
+            EXPECT_GT(info.Takte, 0) << "sample " << nr;
+            gruppen.insert(info.Gruppe);
+        }
+    }
+    EXPECT_GE(bloecke, 32);
+    EXPECT_GE(gruppen.size(), 5u);
+}
+
+TEST_F(DemoSong, LeavesTheDrumTrackEmpty)
+{
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(song.spuren[profil.LetzteSpur].Anzahl, 0);
+}
+
+TEST_F(DemoSong, BlocksDoNotOverlapOnATrack)
+{
+    ASSERT_TRUE(gelesen);
+    for (int t = 0; t <= profil.SpurZahlNutzbar; ++t) {
+        const SpurDaten& s = song.spuren[t];
+        for (int i = 0; i < s.Anzahl; ++i) {
+            const SpurEintrag& b = s.Eintrag[static_cast<std::size_t>(i)];
+            EXPECT_GE(b.Position, 0);
+            EXPECT_EQ(b.Position % 8, 0) << "on the sixteenth grid";
+            if (i + 1 < s.Anzahl) {
+                const std::int64_t nominalEnde = static_cast<std::int64_t>(b.Position) +
+                                                 static_cast<std::int64_t>(bib.katalog[b.SampleNr].Takte) * TicksProTakt -
+                                                 b.AnfangsOffset - b.EndOffset;
+                EXPECT_LE(nominalEnde, s.Eintrag[static_cast<std::size_t>(i) + 1].Position)
+                    << "track " << t << " block " << i;
+            }
+        }
+    }
+}
+
+TEST_F(DemoSong, StartsQuietAndBuildsToAFullerDrop)
+{
+    ASSERT_TRUE(gelesen);
+    const int takte = static_cast<int>(LetztesEnde() / TicksProTakt);
+    ASSERT_GE(takte, 32);
+    std::vector<int> anzahl;
+    for (int takt = 0; takt < takte; ++takt) anzahl.push_back(SpurenImTakt(takt));
+    const auto spitze = std::max_element(anzahl.begin(), anzahl.end());
+    const int spitzeTakt = static_cast<int>(spitze - anzahl.begin());
+
+    EXPECT_GE(anzahl[0], 1) << "the song plays from its first bar";
+    EXPECT_LT(anzahl[0], *spitze);
+    EXPECT_LE(2 * anzahl[0], *spitze) << "the intro holds at most half of the drop's tracks";
+    EXPECT_GE(*spitze, 6);
+    // The fullest bar lies after the intro and before the ending.
+    EXPECT_GE(spitzeTakt, 8);
+    EXPECT_LT(spitzeTakt, takte - 4);
+    // The last bar is thinner than the drop.
+    EXPECT_LT(anzahl[static_cast<std::size_t>(takte - 1)], *spitze);
+}
+
+TEST_F(DemoSong, MixerBalancesTheTracksInUse)
+{
+    ASSERT_TRUE(gelesen);
+    std::set<int> volumen, pans;
+    for (int t = 0; t <= profil.SpurZahlNutzbar; ++t) {
+        if (song.spuren[t].Anzahl == 0) continue;
+        const auto u = static_cast<std::size_t>(t);
+        EXPECT_GT(song.spuren.SpurVolumen[u], 8000) << "track " << t << " would be inaudible";
+        EXPECT_LE(song.spuren.SpurVolumen[u], 32767);
+        EXPECT_GE(song.spuren.SpurPan[u], 0);
+        EXPECT_LE(song.spuren.SpurPan[u], 255);
+        EXPECT_EQ(song.spuren.SpurStumm[u], 0) << "track " << t;
+        EXPECT_EQ(song.spuren.SpurSolo[u], 0) << "track " << t;
+        volumen.insert(song.spuren.SpurVolumen[u]);
+        pans.insert(song.spuren.SpurPan[u]);
+    }
+    EXPECT_GE(volumen.size(), 3u) << "tracks are levelled, not left at one value";
+    EXPECT_GE(pans.size(), 3u) << "parts are spread across the stereo field";
+}
+
+}  // namespace
+}  // namespace zelo

@@ -1,0 +1,116 @@
+#include "composition.h"
+
+#include "sample_pick.h"
+
+namespace zelo::demosong {
+
+namespace {
+
+// Track roles. The drum track stays empty: its patterns come from the drum machine.
+enum Track { Beat, Perc, Bass, Arp, Pad, Vox, Chop, Stab, Keys, Fx, Hits, TrackCount };
+
+struct Mix {
+    std::int16_t volume;  // 0..32767
+    std::int16_t pan;     // 0..255, 128 centre
+};
+
+// Drums and bass carry the song in the centre; the melodic parts sit around them, a little
+// lower, spread left and right so they do not mask each other.
+constexpr Mix kMix[TrackCount] = {
+    {24500, 128},  // Beat
+    {18000, 96},   // Perc
+    {23000, 128},  // Bass
+    {16500, 168},  // Arp
+    {17500, 128},  // Pad
+    {19500, 140},  // Vox
+    {15500, 84},   // Chop
+    {16000, 176},  // Stab
+    {17500, 104},  // Keys
+    {15000, 128},  // Fx
+    {19000, 128},  // Hits
+};
+
+}  // namespace
+
+const std::vector<Section>& demoSections()
+{
+    static const std::vector<Section> s = {
+        {"Intro", 0, 8},
+        {"Build-up", 8, 16},
+        {"Drop", 16, 32},
+        {"Ending", 32, 40},
+    };
+    return s;
+}
+
+const std::vector<Part>& demoParts()
+{
+    // Intro: pad and air, percussion from bar 4. Build-up: beat, bass, arpeggio, claps on every
+    // bar and a riser with a fill into the drop. Drop: everything. Ending: the beat thins out,
+    // keys and a low voice over the pad, air to the last bar.
+    static const std::vector<Part> p = {
+        {Pad, 5, "Warm Pad", 0, 16},
+        {Fx, 10, "Air Texture", 0, 8},
+        {Perc, 2, "Perc Groove", 4, 36},
+
+        {Beat, 1, "Drive Beat", 8, 15},
+        {Beat, 1, "Snare Fill", 15, 16},
+        {Bass, 3, "Rolling Bass", 8, 16},
+        {Arp, 4, "Pulse Seq", 12, 16},
+        {Hits, 16, "Clap", 12, 16},
+        {Fx, 10, "Noise Riser", 14, 16},
+
+        {Beat, 1, "Club Beat", 16, 32},
+        {Bass, 3, "Octave Bass", 16, 32},
+        {Arp, 4, "Up Arp", 16, 32},
+        {Pad, 5, "Chord Pulse", 16, 32},
+        {Chop, 7, "Vox Chop", 16, 24},
+        {Vox, 6, "High Vox", 24, 32},
+        {Stab, 8, "Rave Stab", 16, 32},
+        {Fx, 10, "Down Sweep", 16, 17},
+        {Hits, 18, "Impact", 16, 17},
+        {Fx, 10, "Noise Riser", 30, 32},
+
+        {Beat, 1, "Drive Beat", 32, 36},
+        {Pad, 5, "Warm Pad", 32, 40},
+        {Vox, 6, "Low Vox", 32, 40},
+        {Keys, 9, "E-Piano", 32, 40},
+        {Hits, 18, "Impact", 32, 33},
+        {Fx, 10, "Air Texture", 36, 40},
+    };
+    return p;
+}
+
+bool composeDemo(const Katalog& katalog, Song& song, std::string& fehler)
+{
+    MixDatenLoeschen(song);
+    Spuren& spuren = song.spuren;
+    for (const Part& part : demoParts()) {
+        const int span = part.bisTakt - part.vonTakt;
+        const int nr = pickSample(katalog, part.gruppe, part.name, span);
+        if (nr == 0) {
+            fehler = "no sample of group " + std::to_string(part.gruppe) + " fits " + std::to_string(span) +
+                     " bars (wanted \"" + part.name + "\")";
+            return false;
+        }
+        const int takte = katalog[nr].Takte;
+        for (int takt = part.vonTakt; takt + takte <= part.bisTakt; takt += takte) {
+            if (spuren.BlockSetzen(part.spur, takt * TicksProTakt, nr) < 0) {
+                fehler = "sample " + std::to_string(nr) + " could not be placed on track " + std::to_string(part.spur) +
+                         " at bar " + std::to_string(takt);
+                return false;
+            }
+        }
+    }
+    for (int t = 0; t < TrackCount; ++t) {
+        spuren.SpurVolumen[static_cast<std::size_t>(t)] = kMix[t].volume;
+        spuren.SpurPan[static_cast<std::size_t>(t)] = kMix[t].pan;
+    }
+    song.SongName = "Demo";
+    song.Komponist = "Zelo";
+    song.AktuellesTempo = spuren.profil().Tempo;
+    spuren.MixGeaendert = false;
+    return true;
+}
+
+}  // namespace zelo::demosong
