@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "arrangement/song.h"
 #include "composition.h"
@@ -58,7 +59,7 @@ Katalog EinfacherKatalog()
     Katalog k;
     int nr = 1;
     for (const Part& p : demoParts())
-        if (pickSample(k, p.gruppe, p.name, p.bisTakt - p.vonTakt) == 0) Eintrag(k, nr++, p.gruppe, p.name, 1);
+        if (pickNamedSample(k, p.gruppe, p.name, p.bisTakt - p.vonTakt) == 0) Eintrag(k, nr++, p.gruppe, p.name, 1);
     return k;
 }
 
@@ -115,6 +116,23 @@ TEST(ComposeDemo, IsTheSameOnEveryRun)
     }
     EXPECT_EQ(a.spuren.SpurVolumen, b.spuren.SpurVolumen);
     EXPECT_EQ(a.spuren.SpurPan, b.spuren.SpurPan);
+}
+
+TEST(ComposeDemo, SaysWhenAPartTakesAnotherSampleOfItsGroup)
+{
+    const EditionProfile profil = profileForTitle("Brixa Zelo3");
+    Katalog k = EinfacherKatalog();
+    std::vector<std::string> hinweise;
+    std::string fehler;
+    Song song(profil);
+    ASSERT_TRUE(composeDemo(k, song, fehler, &hinweise)) << fehler;
+    EXPECT_TRUE(hinweise.empty());
+
+    for (int n = 1; n <= kBibliothekBis; ++n)
+        if (k[n].Gruppe == 9) k[n].Name = "Organ";
+    ASSERT_TRUE(composeDemo(k, song, fehler, &hinweise)) << fehler;
+    ASSERT_EQ(hinweise.size(), 1u);
+    EXPECT_NE(hinweise[0].find("Organ"), std::string::npos) << hinweise[0];
 }
 
 TEST(ComposeDemo, RefusesACatalogThatLacksAGroup)

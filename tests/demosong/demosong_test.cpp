@@ -11,8 +11,10 @@
 
 #include "arrangement/meldung.h"
 #include "arrangement/song.h"
+#include "composition.h"
 #include "library/catalog.h"
 #include "mixfile/mixfile.h"
+#include "sample_pick.h"
 
 namespace zelo {
 namespace {
@@ -199,6 +201,37 @@ TEST_F(DemoSong, MixerBalancesTheTracksInUse)
     }
     EXPECT_GE(volumen.size(), 3u) << "tracks are levelled, not left at one value";
     EXPECT_GE(pans.size(), 3u) << "parts are spread across the stereo field";
+}
+
+TEST_F(DemoSong, EveryPartFindsItsNamedSampleInTheLibrary)
+{
+    for (const demosong::Part& p : demosong::demoParts()) {
+        const int nr = demosong::pickNamedSample(bib.katalog, p.gruppe, p.name, p.bisTakt - p.vonTakt);
+        ASSERT_NE(nr, 0) << "\"" << p.name << "\" in group " << p.gruppe;
+        EXPECT_EQ(bib.katalog[nr].Gruppe, p.gruppe);
+        EXPECT_EQ(bib.katalog[nr].Name.rfind(p.name, 0), 0u) << bib.katalog[nr].Name;
+    }
+}
+
+// The file in the product tree is the plan applied to the library it ships with: a stale file
+// from an older library or plan would show here.
+TEST_F(DemoSong, IsTheCurrentPlanOverTheCurrentLibrary)
+{
+    ASSERT_TRUE(gelesen);
+    Song frisch(profil);
+    std::string fehler;
+    std::vector<std::string> hinweise;
+    ASSERT_TRUE(demosong::composeDemo(bib.katalog, frisch, fehler, &hinweise)) << fehler;
+    EXPECT_TRUE(hinweise.empty()) << hinweise.front();
+    for (int t = 0; t <= profil.SpurZahl; ++t) {
+        ASSERT_EQ(song.spuren[t].Anzahl, frisch.spuren[t].Anzahl) << "track " << t;
+        for (int i = 0; i < song.spuren[t].Anzahl; ++i)
+            EXPECT_EQ(song.spuren[t].Eintrag[static_cast<std::size_t>(i)], frisch.spuren[t].Eintrag[static_cast<std::size_t>(i)])
+                << "track " << t << " block " << i;
+    }
+    EXPECT_EQ(song.spuren.SpurVolumen, frisch.spuren.SpurVolumen);
+    EXPECT_EQ(song.spuren.SpurPan, frisch.spuren.SpurPan);
+    EXPECT_EQ(song.SongName, frisch.SongName);
 }
 
 }  // namespace

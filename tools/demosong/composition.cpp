@@ -54,7 +54,7 @@ const std::vector<Part>& demoParts()
         {Perc, 2, "Perc Groove", 4, 36},
 
         {Beat, 1, "Drive Beat", 8, 15},
-        {Beat, 1, "Snare Fill", 15, 16},
+        {Beat, 2, "Snare Fill", 15, 16},
         {Bass, 3, "Rolling Bass", 8, 16},
         {Arp, 4, "Pulse Seq", 12, 16},
         {Hits, 16, "Clap", 12, 16},
@@ -81,7 +81,7 @@ const std::vector<Part>& demoParts()
     return p;
 }
 
-bool composeDemo(const Katalog& katalog, Song& song, std::string& fehler)
+bool composeDemo(const Katalog& katalog, Song& song, std::string& fehler, std::vector<std::string>* hinweise)
 {
     MixDatenLoeschen(song);
     Spuren& spuren = song.spuren;
@@ -93,6 +93,9 @@ bool composeDemo(const Katalog& katalog, Song& song, std::string& fehler)
                      " bars (wanted \"" + part.name + "\")";
             return false;
         }
+        if (hinweise && pickNamedSample(katalog, part.gruppe, part.name, span) != nr)
+            hinweise->push_back(std::string("no \"") + part.name + "\" in group " + std::to_string(part.gruppe) +
+                                ", took \"" + katalog[nr].Name + "\"");
         const int takte = katalog[nr].Takte;
         for (int takt = part.vonTakt; takt + takte <= part.bisTakt; takt += takte) {
             if (spuren.BlockSetzen(part.spur, takt * TicksProTakt, nr) < 0) {

@@ -30,7 +30,8 @@ const std::vector<Section>& demoSections();
 const std::vector<Part>& demoParts();
 
 // Fills an emptied song with the demo. False (and a reason in `fehler`) when the catalog
-// lacks a sample a part needs or a block could not be placed.
-bool composeDemo(const Katalog& katalog, Song& song, std::string& fehler);
+// lacks a sample a part needs or a block could not be placed. A part whose named sample is
+// missing takes another of its group and says so in `hinweise`.
+bool composeDemo(const Katalog& katalog, Song& song, std::string& fehler, std::vector<std::string>* hinweise = nullptr);
 
 }  // namespace zelo::demosong

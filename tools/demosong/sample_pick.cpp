@@ -34,11 +34,15 @@ int best(const Katalog& katalog, int gruppe, std::string_view name, int spanTakt
 
 }  // namespace
 
+int pickNamedSample(const Katalog& katalog, int gruppe, std::string_view name, int spanTakte)
+{
+    return spanTakte < 1 ? 0 : best(katalog, gruppe, name, spanTakte, true);
+}
+
 int pickSample(const Katalog& katalog, int gruppe, std::string_view name, int spanTakte)
 {
-    if (spanTakte < 1) return 0;
-    if (const int n = best(katalog, gruppe, name, spanTakte, true)) return n;
-    return best(katalog, gruppe, name, spanTakte, false);
+    if (const int n = pickNamedSample(katalog, gruppe, name, spanTakte)) return n;
+    return spanTakte < 1 ? 0 : best(katalog, gruppe, name, spanTakte, false);
 }
 
 }  // namespace zelo::demosong
