@@ -1,0 +1,143 @@
+#include "playback/headless_export.h"
+
+#include <iostream>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/output_stage.h"
+#include "library/archives.h"
+#include "library/catalog.h"
+#include "mixfile/mixfile.h"
+#include "playback/export.h"
+#include "playback/sample_quellen.h"
+#include "playback/transport.h"
+
+namespace zelo {
+
+namespace {
+
+std::string mitSchraegstrich(std::string pfad)
+{
+    if (!pfad.empty() && pfad.back() != '/') pfad += '/';
+    return pfad;
+}
+
+// Messages without a screen: remembered with their text numbers and printed.
+class KonsolenMeldungen : public Meldungen {
+public:
+    explicit KonsolenMeldungen(std::ostream& aus) : aus_(aus) {}
+    int Zeigen(const Meldung& m) override
+    {
+        std::string text;
+        for (const MeldungsTeil& t : m.prompt) text += t.slot >= 0 ? "[text " + std::to_string(t.slot) + "]" : t.text;
+        aus_ << "zelo: message " << text << " (title text " << m.titelSlot << ")\n";
+        slots.push_back(m.prompt.empty() ? -1 : m.prompt.front().slot);
+        return kMeldungOk;
+    }
+    std::vector<int> slots;
+
+private:
+    std::ostream& aus_;
+};
+
+int atypFuer(const EditionProfile& p) { return p.IstNorvik ? 210 : p.IstBrixa4 ? 220 : 4; }
+
+}  // namespace
+
+int runHeadlessExport(const std::string& mixPath, const std::string& outPath, const HeadlessExportOptionen& optionen)
+{
+    std::ostream& aus = optionen.aus ? *optionen.aus : std::cout;
+    std::ostream& fehler = optionen.fehler ? *optionen.fehler : std::cerr;
+
+    const EditionProfile profil = profileForTitle(optionen.titel);
+    if (outPath.empty()) {
+        fehler << "zelo --export: no output file given\n";
+        return 6;
+    }
+
+    // The library of the product tree.
+    Einstellungen einstellungen;
+    BibliothekDienste dienste;
+    Bibliothek bib(profil, einstellungen, dienste);
+    bib.pfade.BasisPfad = mitSchraegstrich(optionen.basisPfad);
+    bib.pfade.DatenPfad = bib.pfade.BasisPfad + "zelo/";
+    bib.pfade.WindowsPfad = mitSchraegstrich(optionen.windowsPfad);
+    BereicheSetzen(bib.bereiche, bib.katalog.MaxSamples());
+    const KatalogLeseBericht bericht = LoadZSFs(bib);
+    if (!bericht.geoeffnet) {
+        fehler << "zelo --export: the sound library catalog could not be read (" << bib.BibliotheksKatalog() << ")\n";
+        return 2;
+    }
+    bib.katalog.BreitenSetzen(bib.PixelProTakt);
+    ArchivSatz archive;
+    archive.ArchiveOeffnen(std::string(), bib.ArchivDatei(), bib.kopf, profil, bib.pfade.WindowsPfad);
+    if (!archive.slot(ArchivSlot::Bibliothek).offen()) {
+        fehler << "zelo --export: the sound library archive could not be opened (" << bib.ArchivDatei() << ")\n";
+        return 2;
+    }
+
+    // The mix.
+    KonsolenMeldungen meldungen(fehler);
+    Song song(profil);
+    MixKontext kontext(profil, bib, meldungen);
+    if (!MixLesen(mixPath, bib.pfade.BasisPfad, song, kontext)) {
+        fehler << "zelo --export: the mix could not be read (" << mixPath << ")\n";
+        return 3;
+    }
+
+    // The engine renders on this thread; no sound device is opened.
+    EngineOptions eo;
+    eo.audio = AudioMode::Manual;
+    Engine engine(eo);
+    engine.ATyp(atypFuer(profil));
+    OutputStage stufe(engine);
+    PlayZustand zustand;
+    KatalogLaengen laengen(bib.katalog);
+    KatalogQuellen quellen(bib.katalog, archive);
+    Wiedergabe wiedergabe(profil, song.spuren, laengen, quellen, engine, stufe, zustand, meldungen);
+    wiedergabe.hooks.Pause = [](int) {};
+
+    const std::int64_t takte = ExportTakte(wiedergabe);
+    if (takte <= 0) {
+        fehler << "zelo --export: the mix is empty, nothing to export (" << mixPath << ")\n";
+        return 4;
+    }
+    aus << "zelo: exporting " << mixPath << " (" << takte << " bars) to " << outPath << "\n" << std::flush;
+
+    ExportDienste exportDienste;
+    exportDienste.Dialog = [&](std::int64_t, const std::string&) { return outPath; };
+    const ExportStart start = WaveExport(wiedergabe, exportDienste);
+    switch (start) {
+    case ExportStart::KeinPlatz:
+        fehler << "zelo --export: not enough free space for " << zustand.ExportBytes << " bytes in "
+               << OrdnerVon(outPath) << "\n";
+        return 5;
+    case ExportStart::NichtSchreibbar:
+        fehler << "zelo --export: cannot write " << ExportDateiName(outPath) << "\n";
+        return 6;
+    case ExportStart::Leer:
+    case ExportStart::Abgebrochen:
+        fehler << "zelo --export: nothing to export\n";
+        return 4;
+    case ExportStart::Laeuft:
+        break;
+    }
+    int gezeigt = -1;
+    const bool ok = RenderBisEnde(wiedergabe, [&](std::int64_t fertig, std::int64_t gesamt) {
+        const int prozent = gesamt > 0 ? static_cast<int>(fertig * 100 / gesamt) : 100;
+        if (prozent / 10 != gezeigt / 10) {
+            gezeigt = prozent;
+            aus << "zelo: " << prozent << "%\n" << std::flush;
+        }
+    });
+    for (const std::string& r : engine.takeReports()) fehler << "zelo --export: " << r << "\n";
+    if (!ok) {
+        fehler << "zelo --export: the export failed; " << zustand.RenderDatei
+               << " was not written (a previous file of that name is unchanged)\n";
+        return 6;
+    }
+    aus << "zelo: wrote " << zustand.RenderDatei << " (" << zustand.ExportBytes << " bytes of sound)\n";
+    return 0;
+}
+
+}  // namespace zelo

@@ -1,0 +1,23 @@
+#pragma once
+// Export without a screen (`zelo --export MIX OUT.wav`): loads the mix, brings up the library of
+// the product tree and renders through exactly the export path of the program.
+
+#include <iosfwd>
+#include <string>
+
+namespace zelo {
+
+struct HeadlessExportOptionen {
+    std::string basisPfad;    // the product tree (BasisPfad, ending in "/"): library in zelo/zsf/
+    std::string windowsPfad;  // the user's configuration folder (user catalog); empty: the library's own
+    std::string titel;        // edition title; empty: the default edition
+    std::ostream* aus = nullptr;     // progress; nullptr: standard output
+    std::ostream* fehler = nullptr;  // failures; nullptr: standard error
+};
+
+// 0 when the wave file was written completely; otherwise a clear message on the error stream
+// and a non-zero code (2: the library, 3: the mix, 4: nothing to export, 5: not enough space,
+// 6: the file could not be written).
+int runHeadlessExport(const std::string& mixPath, const std::string& outPath, const HeadlessExportOptionen& optionen);
+
+}  // namespace zelo
