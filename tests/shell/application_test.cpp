@@ -88,6 +88,7 @@ TEST_F(AppFixture, StartWithBrokenDataFilesReportsAndGoesOn)
     const std::string muell("\xff\xfe\x00garbage\n\"open quote\n12,\n,x\n99999999999999999999\n", 56);
     for (const char* name : {"k6inf", "b_Zelo3", "pkonst", "fonts", "k_640", "k_800", "k_1280"})
         baum.write(std::string("Zelo/zelo/zelo/") + name, muell);
+    ::setenv("ZELO_AUDIO", "null", 1);
     auto app = neu({"--window", "d"});
     app->startWerte();
     ASSERT_TRUE(app->FLoad1());
@@ -111,6 +112,32 @@ TEST_F(AppFixture, EngineInitWithTheNullDeviceAsksNothing)
     EXPECT_FALSE(app->engineDateien[0].empty());
     EXPECT_EQ(app->VorhoerParameter[0], 99);
     EXPECT_TRUE(app->EngineInit()) << "a second call changes nothing";
+}
+
+TEST_F(AppFixture, NoDeviceAndNoneChosenAsksAndNoGoesOnWithTheNullDevice)
+{
+    ::unsetenv("ZELO_AUDIO");
+    for (int antwort : {int(meldung::kNein), int(meldung::kJa)}) {
+        SCOPED_TRACE(antwort);
+        fragen.clear();
+        antworten = {antwort};
+        auto app = neu({"--window", "d"});
+        app->startWerte();
+        ASSERT_TRUE(app->FLoad1());
+        app->FActivate();
+        if (fragen.empty()) {
+            // A machine with a sound card: nothing to ask.
+            EXPECT_TRUE(app->schleife.EngineBereit);
+            continue;
+        }
+        EXPECT_EQ(fragen[0], app->text(24));
+        EXPECT_EQ(app->schleife.EngineBereit, antwort == meldung::kNein);
+        EXPECT_EQ(app->start.abgebrochen, antwort != meldung::kNein);
+        if (antwort == meldung::kNein) {
+            EXPECT_TRUE(app->engine->usingNullDevice());
+        }
+    }
+    ::setenv("ZELO_AUDIO", "null", 1);
 }
 
 TEST(EngineStatus, NoOutputAsksAndOnlyNoGoesOn)
