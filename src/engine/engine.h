@@ -25,6 +25,7 @@ enum class AudioMode {
     Auto,       // ZELO_AUDIO=null selects Null; otherwise PortAudio's default device, Null when none
     PortAudio,  // PortAudio's default output device only
     Null,       // the null device: consumes the mix at real-time pace, no sound card needed
+    Manual,     // no device thread: the caller runs processAudioBlock (benchmarks and tests)
 };
 
 struct EngineOptions {
@@ -58,6 +59,9 @@ struct PlayRequest {
 // Status bits of `AInit`.
 inline constexpr int kStatusNoOutput = 1 << 0;  // no usable sound output (only when none was chosen)
 inline constexpr int kStatusWarning = 1 << 5;   // a warning condition
+// Status of `AStop`: the playback that ended had dropouts (Part 7.1 "bit 8", read as the value 8
+// like its "bit 16" of the recording status, which is 0x10).
+inline constexpr int kStatusDropouts = 8;
 
 class Engine {
 public:
@@ -137,7 +141,9 @@ public:
     std::int64_t dropouts() const;               // audio callbacks that missed their deadline
     std::vector<std::string> takeReports();      // bad samples reported once each (decode failures)
     bool waitForDecodes(int timeoutMs);          // true when every pending decode has finished
-    int activeVoices() const;                    // voices the audio thread currently holds
+    int activeVoices() const;                    // requests waiting or sounding
+    // Runs one audio callback on the calling thread (benchmarks; never while a device plays).
+    void processAudioBlock(std::int16_t* out, int frames);
 
     struct Impl;
     Impl& impl() { return *impl_; }

@@ -1,0 +1,225 @@
+#include "engine/drivers.h"
+
+#include "engine/units.h"
+
+#include <portaudio.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+
+namespace zelo {
+
+namespace {
+
+class PortAudioDriver final : public OutputDriver {
+public:
+    ~PortAudioDriver() override
+    {
+        stop();
+        if (stream_) Pa_CloseStream(stream_);
+        if (initialised_) Pa_Terminate();
+    }
+    const char* name() const override { return "portaudio"; }
+
+    bool open(std::string& error)
+    {
+        PaError err = Pa_Initialize();
+        if (err != paNoError) {
+            error = Pa_GetErrorText(err);
+            return false;
+        }
+        initialised_ = true;
+        const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+        if (device == paNoDevice) {
+            error = "no default output device";
+            return false;
+        }
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+        PaStreamParameters out{};
+        out.device = device;
+        out.channelCount = 2;
+        out.sampleFormat = paInt16;
+        out.suggestedLatency = info ? info->defaultLowOutputLatency : 0.05;
+        err = Pa_OpenStream(&stream_, nullptr, &out, kSampleRate, 512, paClipOff, &PortAudioDriver::callback, this);
+        if (err != paNoError) {
+            stream_ = nullptr;
+            error = Pa_GetErrorText(err);
+            return false;
+        }
+        return true;
+    }
+
+    bool start(RenderFn render, void* user) override
+    {
+        if (!stream_) return false;
+        render_ = render;
+        user_ = user;
+        if (Pa_StartStream(stream_) != paNoError) return false;
+        running_ = true;
+        if (const PaStreamInfo* si = Pa_GetStreamInfo(stream_)) latency_ = si->outputLatency * kSampleRate;
+        return true;
+    }
+
+    void stop() override
+    {
+        if (stream_ && running_) Pa_StopStream(stream_);
+        running_ = false;
+    }
+    bool running() const override { return running_; }
+    double latencyFrames() const override { return latency_; }
+
+private:
+    static int callback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                        PaStreamCallbackFlags flags, void* user)
+    {
+        auto* self = static_cast<PortAudioDriver*>(user);
+        if (flags & paOutputUnderflow) self->dropouts_.fetch_add(1, std::memory_order_relaxed);
+        self->render_(self->user_, static_cast<std::int16_t*>(output), int(frames));
+        return paContinue;
+    }
+
+    PaStream* stream_ = nullptr;
+    bool initialised_ = false;
+    bool running_ = false;
+    double latency_ = 0.0;
+    RenderFn render_ = nullptr;
+    void* user_ = nullptr;
+};
+
+class NullDriver final : public OutputDriver {
+public:
+    explicit NullDriver(int blockFrames) : block_(blockFrames), buffer_(size_t(blockFrames) * 2) {}
+    ~NullDriver() override { stop(); }
+    const char* name() const override { return "null"; }
+
+    bool start(RenderFn render, void* user) override
+    {
+        if (thread_.joinable()) return true;
+        render_ = render;
+        user_ = user;
+        quit_.store(false);
+        thread_ = std::thread([this] { run(); });
+        return true;
+    }
+    void stop() override
+    {
+        quit_.store(true);
+        if (thread_.joinable()) thread_.join();
+    }
+    bool running() const override { return thread_.joinable(); }
+
+private:
+    void run()
+    {
+        using clock = std::chrono::steady_clock;
+        const auto period = std::chrono::nanoseconds(std::int64_t(block_) * 1'000'000'000LL / kSampleRate);
+        auto deadline = clock::now();
+        while (!quit_.load(std::memory_order_relaxed)) {
+            render_(user_, buffer_.data(), block_);
+            deadline += period;
+            const auto now = clock::now();
+            if (now > deadline + period) deadline = now;  // scheduling delay: catch up, no dropout
+            std::this_thread::sleep_until(deadline);
+        }
+    }
+
+    int block_;
+    std::vector<std::int16_t> buffer_;
+    std::thread thread_;
+    std::atomic<bool> quit_{false};
+    RenderFn render_ = nullptr;
+    void* user_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputDriver> makePortAudioDriver(std::string& error)
+{
+    auto driver = std::make_unique<PortAudioDriver>();
+    if (!driver->open(error)) return nullptr;
+    return driver;
+}
+
+std::unique_ptr<OutputDriver> makeNullDriver(int blockFrames) { return std::make_unique<NullDriver>(blockFrames); }
+
+// ---- File writer ---------------------------------------------------------------------------
+
+FileDriver::~FileDriver() { abandon(); }
+
+bool FileDriver::open(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    abandon();
+    if (path.empty()) return false;
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return false;
+    SF_INFO info{};
+    info.samplerate = kSampleRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* sf = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    if (!sf) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    // Keep the header's lengths right even if the program ends before finish().
+    sf_command(sf, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+    file_ = sf;
+    target_ = path;
+    temp_ = pattern;
+    written_ = 0;
+    failed_ = false;
+    return true;
+}
+
+bool FileDriver::start(RenderFn render, void* user)
+{
+    render_ = render;
+    user_ = user;
+    return file_ != nullptr;
+}
+
+bool FileDriver::pump(int frames)
+{
+    if (!file_ || !render_ || frames <= 0) return false;
+    if (buffer_.size() < size_t(frames) * 2) buffer_.resize(size_t(frames) * 2);
+    render_(user_, buffer_.data(), frames);
+    const sf_count_t n = sf_writef_short(static_cast<SNDFILE*>(file_), buffer_.data(), frames);
+    if (n != frames) failed_ = true;
+    written_ += n;
+    return n == frames;
+}
+
+bool FileDriver::finish()
+{
+    if (!file_) return false;
+    auto* sf = static_cast<SNDFILE*>(file_);
+    file_ = nullptr;
+    sf_write_sync(sf);
+    bool ok = sf_close(sf) == 0 && !failed_;
+    if (ok) {
+        std::error_code ec;
+        std::filesystem::rename(temp_, target_, ec);
+        ok = !ec;
+    }
+    if (!ok) ::unlink(temp_.c_str());
+    temp_.clear();
+    return ok;
+}
+
+void FileDriver::abandon()
+{
+    if (!file_) return;
+    sf_close(static_cast<SNDFILE*>(file_));
+    file_ = nullptr;
+    ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+}  // namespace zelo

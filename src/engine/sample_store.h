@@ -1,0 +1,103 @@
+#pragma once
+// Sample data for the engine: decoding any file libsndfile reads (WAV, FLAC, OGG, MP3, ...; any
+// rate and channel count) from a whole file or from a slice of an archive, converted to 44100 Hz
+// stereo float with libsoxr; a worker thread that decodes ahead of use; and a cache bounded in
+// bytes. The audio thread only ever reads a SampleData whose state is Ready.
+
+#include "engine/engine.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace zelo {
+
+struct SampleData {
+    enum State : int { Pending = 0, Ready = 1, Failed = 2 };
+
+    std::string key;
+    SampleSource source;
+    std::vector<float> samples;          // interleaved stereo, 44100 Hz; valid once Ready
+    std::int64_t frames = 0;             // valid once Ready
+    std::atomic<int> state{Pending};
+
+    const float* data() const { return samples.data(); }
+};
+
+struct DecodeResult {
+    bool ok = false;
+    std::vector<float> samples;          // interleaved stereo 44100 Hz
+    std::string error;
+};
+
+// Decodes a whole sample (any format, rate and channel count) to 44100 Hz stereo float.
+// Values that are not finite become 0; a truncated file, an unreadable or non-audio file fails.
+DecodeResult decodeSample(const SampleSource& source);
+
+// Length of a sample in frames of 44100 Hz output, without decoding; -1 when unusable.
+std::int64_t probeFrames(const SampleSource& source);
+
+// Writes interleaved stereo float at 44100 Hz as a 16-bit wave file (temporary file beside the
+// target, then renamed over it). Returns false when anything failed; the target is then untouched.
+bool writeWave16(const std::string& path, const float* samples, std::int64_t frames);
+
+// float <-> 16-bit, the one pair of conversions of the engine (exact round trip for 16-bit data).
+inline float sampleFromInt16(std::int16_t s) { return float(s) * (1.0f / 32768.0f); }
+std::int16_t sampleToInt16(float x);
+void floatToInt16(const float* in, std::int16_t* out, std::size_t count);
+
+class SampleStore {
+public:
+    explicit SampleStore(std::int64_t budgetBytes);
+    ~SampleStore();
+    SampleStore(const SampleStore&) = delete;
+    SampleStore& operator=(const SampleStore&) = delete;
+
+    // Cached entry, or a new pending entry queued for the worker. Never null.
+    std::shared_ptr<SampleData> request(const SampleSource& source);
+    // Like request, but decodes on the calling thread when the entry is not ready yet.
+    std::shared_ptr<SampleData> load(const SampleSource& source);
+    // Forget failed entries so that the next request tries again (a stop does this).
+    void forgetFailures();
+    // Evicts unused entries beyond the budget.
+    void trim();
+    bool waitIdle(int timeoutMs);
+    std::vector<std::string> takeReports();
+    std::int64_t bytesInUse() const;
+
+private:
+    struct Entry {
+        std::shared_ptr<SampleData> data;
+        std::uint64_t lastUse = 0;
+        std::int64_t bytes = 0;
+    };
+
+    void worker();
+    void finish(const std::shared_ptr<SampleData>& data, DecodeResult&& result);
+    void trimLocked();
+
+    const std::int64_t budget_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::shared_ptr<SampleData>> jobs_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::set<std::string> reported_;
+    std::vector<std::string> reports_;
+    std::uint64_t useCounter_ = 0;
+    std::int64_t bytes_ = 0;
+    int busy_ = 0;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+}  // namespace zelo
