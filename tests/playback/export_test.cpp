@@ -1,0 +1,278 @@
+// Export names, the bar count of an export, and whole exports of mixes built from the generated
+// library: the wave's content is compared with a sum of the same library samples, decoded here
+// with libsndfile and placed at the block positions, not computed by the engine.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "library/catalog.h"
+#include "mixfile/mixfile.h"
+#include "playback/export.h"
+#include "playback/headless_export.h"
+
+namespace zelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ExportName, NormalisesTheFileNameOnly)
+{
+    const struct {
+        const char* gewaehlt;
+        const char* erwartet;
+    } faelle[] = {
+        {"/tmp/song", "/tmp/song.wav"},
+        {"/tmp/song.mp3", "/tmp/song.wav"},
+        {"/tmp/song.WAV", "/tmp/song.wav"},
+        {"/tmp/song.ma3", "/tmp/song.wav"},
+        {"/tmp/song.MD3", "/tmp/song.wav"},
+        {"/tmp/my.songs/take", "/tmp/my.songs/take.wav"},  // a dot in a folder changes nothing
+        {"/tmp/a.b.c/x.y", "/tmp/a.b.c/x.y"},               // a two-letter extension stays
+        {"/tmp/ab.wav", "/tmp/ab.wav"},
+        {"song", "song.wav"},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(ExportDateiName(f.gewaehlt), f.erwartet) << f.gewaehlt;
+    EXPECT_EQ(ExportName("/x/song.mb3"), "/x/song");
+    EXPECT_EQ(ExportName("/x/.wav"), "/x/.wav");  // not longer than 4 characters
+    EXPECT_EQ(OrdnerVon("/a.b/c.wav"), "/a.b/");
+}
+
+// ---- Whole exports through the headless entry point ------------------------------------------
+
+struct Ton {
+    int rate = 0, channels = 0;
+    std::vector<float> werte;  // interleaved stereo
+    std::int64_t frames() const { return std::int64_t(werte.size()) / 2; }
+};
+
+Ton lesen(const std::string& pfad, sf_count_t von = 0, sf_count_t laenge = 0)
+{
+    Ton t;
+    SF_INFO info{};
+    SNDFILE* f = nullptr;
+    if (laenge > 0) {
+        // A slice of an archive: libsndfile reads it through a file descriptor at the offset.
+        FILE* fp = std::fopen(pfad.c_str(), "rb");
+        if (!fp) return t;
+        std::vector<char> bytes(static_cast<std::size_t>(laenge));
+        std::fseek(fp, static_cast<long>(von), SEEK_SET);
+        const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), fp);
+        std::fclose(fp);
+        if (n != bytes.size()) return t;
+        const std::string tmp = (fs::temp_directory_path() / ("zelo_slice_" + std::to_string(von) + ".wav")).string();
+        std::ofstream(tmp, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        f = sf_open(tmp.c_str(), SFM_READ, &info);
+        fs::remove(tmp);
+    } else {
+        f = sf_open(pfad.c_str(), SFM_READ, &info);
+    }
+    if (!f) return t;
+    t.rate = info.samplerate;
+    t.channels = info.channels;
+    std::vector<float> roh(static_cast<std::size_t>(info.frames * info.channels));
+    sf_readf_float(f, roh.data(), info.frames);
+    sf_close(f);
+    t.werte.resize(static_cast<std::size_t>(info.frames) * 2);
+    for (sf_count_t i = 0; i < info.frames; ++i)
+        for (int c = 0; c < 2; ++c)
+            t.werte[static_cast<std::size_t>(2 * i + c)] = roh[static_cast<std::size_t>(i * info.channels + (info.channels == 1 ? 0 : c))];
+    return t;
+}
+
+struct Produkt {
+    EditionProfile profil = profileForTitle("Brixa Zelo3");
+    Einstellungen einstellungen;
+    BibliothekDienste dienste;
+    Bibliothek bib{profil, einstellungen, dienste};
+    StilleMeldungen meldungen;
+    fs::path ordner;
+    std::string archiv;
+
+    Produkt()
+    {
+        ordner = fs::temp_directory_path() / ("zelo_export_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(ordner);
+        fs::create_directories(ordner / "config");
+        bib.pfade.BasisPfad = std::string(ZELO_PRODUCT_DIR) + "/";
+        bib.pfade.DatenPfad = bib.pfade.BasisPfad + "zelo/";
+        bib.pfade.WindowsPfad = (ordner / "config").string() + "/";
+        BereicheSetzen(bib.bereiche, bib.katalog.MaxSamples());
+        LoadZSFs(bib);
+        archiv = bib.ArchivDatei();
+    }
+    ~Produkt() { fs::remove_all(ordner); }
+
+    // The first loops of the library with the given bar count.
+    std::vector<int> loops(int takte, int anzahl) const
+    {
+        std::vector<int> n;
+        for (int i = 1; i <= bib.katalog.MaxSamples() && int(n.size()) < anzahl; ++i) {
+            const SampleInfo& s = bib.katalog[i];
+            if (s.belegt() && s.Gruppe >= 1 && s.Gruppe <= 10 && s.Takte == takte) n.push_back(i);
+        }
+        return n;
+    }
+    std::string mixSchreiben(const Song& song)
+    {
+        MixKontext k(profil, bib, meldungen);
+        const std::string pfad = (ordner / "test.mix").string();
+        EXPECT_TRUE(MixSchreiben(pfad, 0, song, k));
+        return pfad;
+    }
+    int exportieren(const std::string& mix, const std::string& aus, std::string* fehlerText = nullptr)
+    {
+        HeadlessExportOptionen o;
+        o.basisPfad = bib.pfade.BasisPfad;
+        o.windowsPfad = bib.pfade.WindowsPfad;
+        o.titel = profil.title;
+        std::ostringstream a, f;
+        o.aus = &a;
+        o.fehler = &f;
+        const int rc = runHeadlessExport(mix, aus, o);
+        if (fehlerText) *fehlerText = f.str();
+        return rc;
+    }
+};
+
+struct Platz {
+    int spur;
+    std::int32_t tick;
+    int sample;
+    std::int32_t anfang = 0, ende = 0;
+    std::int16_t volume = 0;
+};
+
+TEST(WaveExport, ContentIsTheSumOfTheLibrarySamplesAtTheirPositions)
+{
+    Produkt p;
+    const std::vector<int> eins = p.loops(1, 2), zwei = p.loops(2, 2);
+    ASSERT_EQ(eins.size(), 2u);
+    ASSERT_EQ(zwei.size(), 2u);
+    // Positions on quarter bars, so every start is a whole frame (a tick is 590.625 frames).
+    const std::vector<Platz> plaetze = {
+        {0, 0, zwei[0]},                          // cut by the next block after one bar
+        {0, 128, eins[0]},
+        {1, 64, zwei[1], 32, 32, -8192},          // trimmed both ends, half volume
+        {2, 320, eins[1], 0, 64},                 // ends at 3 bars: the export rounds up to 3
+        {5, 32, eins[0], 0, 0, 4000},
+    };
+    Song song(p.profil);
+    for (const Platz& pl : plaetze) {
+        const int slot = song.spuren.BlockSetzen(pl.spur, pl.tick, pl.sample);
+        ASSERT_GE(slot, 0);
+        SpurEintrag& e = song.spuren[pl.spur].Eintrag[static_cast<std::size_t>(slot)];
+        e.AnfangsOffset = pl.anfang;
+        e.EndOffset = pl.ende;
+        e.Volume = pl.volume;
+    }
+    for (int s = 0; s <= p.profil.SpurZahl; ++s) song.spuren.SpurVolumen[static_cast<std::size_t>(s)] = 9000;
+    const std::string mix = p.mixSchreiben(song);
+    const std::string aus = (p.ordner / "export").string();
+    std::string fehler;
+    ASSERT_EQ(p.exportieren(mix, aus, &fehler), 0) << fehler;
+
+    const Ton wave = lesen(aus + ".wav");
+    ASSERT_EQ(wave.rate, 44100);
+    const std::int64_t taktFrames = p.profil.VierTaktSamples / 4;
+    const std::int64_t takte = 3;
+    ASSERT_EQ(wave.frames(), takte * taktFrames);
+
+    // The independent sum: sample data x block volume x track volume, centre pan.
+    std::vector<double> summe(static_cast<std::size_t>(wave.frames()) * 2, 0.0);
+    const double tickFrames = double(taktFrames) / 128.0;
+    const double spurGain = 9000.0 / 32767.0;
+    for (std::size_t i = 0; i < plaetze.size(); ++i) {
+        const Platz& pl = plaetze[i];
+        const SampleInfo& s = p.bib.katalog[pl.sample];
+        const Ton t = lesen(p.archiv, s.ArchivPos, s.ArchivLaenge);
+        ASSERT_EQ(t.rate, 44100);
+        std::int64_t endTick = pl.tick + std::int64_t(s.Takte) * 128 - pl.anfang - pl.ende;
+        for (const Platz& q : plaetze)
+            if (q.spur == pl.spur && q.tick > pl.tick) endTick = std::min<std::int64_t>(endTick, q.tick);
+        const auto von = std::int64_t(std::llround(pl.tick * tickFrames));
+        const auto bis = std::int64_t(std::llround(double(endTick) * tickFrames));
+        const auto offset = std::int64_t(std::llround(pl.anfang * tickFrames));
+        // Halves go to the even neighbour (20384 / 64 = 318.5 gives 318).
+        const double gain = std::nearbyint((pl.volume + 16384) / 64.0) / 256.0 * spurGain;
+        for (std::int64_t f = von; f < bis && f < wave.frames(); ++f) {
+            const std::int64_t src = offset + (f - von);
+            if (src >= t.frames()) break;
+            for (int c = 0; c < 2; ++c)
+                summe[static_cast<std::size_t>(2 * f + c)] += t.werte[static_cast<std::size_t>(2 * src + c)] * gain;
+        }
+    }
+    double maxFehler = 0.0, energie = 0.0;
+    std::int64_t schlimmster = 0;
+    for (std::size_t i = 0; i < summe.size(); ++i) {
+        const double d = std::fabs(summe[i] - wave.werte[i]);
+        if (d > maxFehler) {
+            maxFehler = d;
+            schlimmster = std::int64_t(i / 2);
+        }
+        energie += summe[i] * summe[i];
+    }
+    EXPECT_GT(energie / double(summe.size()), 1e-4) << "the reference is not silent";
+    EXPECT_LT(maxFehler, 3.0 / 32768.0) << "worst frame " << schlimmster;
+}
+
+TEST(WaveExport, FailedWriteLeavesThePreviousFileAndReportsFailure)
+{
+    Produkt p;
+    const std::vector<int> vier = p.loops(4, 1);
+    ASSERT_EQ(vier.size(), 1u);
+    Song song(p.profil);
+    for (int t = 0; t < 4; ++t) song.spuren.BlockSetzen(0, t * 512, vier[0]);
+    const std::string mix = p.mixSchreiben(song);
+    const std::string aus = (p.ordner / "alt.wav").string();
+    const std::string vorher = "a previous export that must survive";
+    std::ofstream(aus, std::ios::binary) << vorher;
+
+    // Writes beyond 1 MB fail (as on a full disk), even for a privileged user.
+    rlimit alt{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &alt), 0);
+    auto* voriges = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit klein = alt;
+    klein.rlim_cur = 1 << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &klein), 0);
+    std::string fehler;
+    const int rc = p.exportieren(mix, aus, &fehler);
+    setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, voriges);
+
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(fehler.find("failed"), std::string::npos) << fehler;
+    std::ifstream in(aus, std::ios::binary);
+    std::string jetzt((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(jetzt, vorher);
+    for (const auto& e : fs::directory_iterator(p.ordner))
+        EXPECT_EQ(e.path().filename().string().find(".alt.wav"), std::string::npos) << "temporary file left";
+
+    // A folder that does not exist takes no file either: a clear failure, non-zero.
+    EXPECT_NE(p.exportieren(mix, (p.ordner / "missing" / "x.wav").string(), &fehler), 0);
+    EXPECT_NE(fehler.find("cannot write"), std::string::npos) << fehler;
+}
+
+TEST(WaveExport, EmptyMixAndMissingMixFailClearly)
+{
+    Produkt p;
+    Song leer(p.profil);
+    const std::string mix = p.mixSchreiben(leer);
+    std::string fehler;
+    EXPECT_EQ(p.exportieren(mix, (p.ordner / "x.wav").string(), &fehler), 4);
+    EXPECT_NE(fehler.find("empty"), std::string::npos) << fehler;
+    EXPECT_EQ(p.exportieren((p.ordner / "none.mix").string(), (p.ordner / "x.wav").string(), &fehler), 3);
+    EXPECT_FALSE(fs::exists(p.ordner / "x.wav"));
+}
+
+}  // namespace
+}  // namespace zelo
