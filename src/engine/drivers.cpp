@@ -168,8 +168,6 @@ bool FileDriver::open(const std::string& path)
         ::unlink(pattern.c_str());
         return false;
     }
-    // Keep the header's lengths right even if the program ends before finish().
-    sf_command(sf, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
     file_ = sf;
     target_ = path;
     temp_ = pattern;

@@ -72,6 +72,7 @@ Engine::Impl::Impl(EngineOptions opts)
 {
     trackPan.fill(128);
     trackVolume.fill(32767);
+    manual = opts.audio == AudioMode::Manual;
     for (auto& p : filePlaying) p.store(false);
 }
 
@@ -86,6 +87,7 @@ void Engine::Impl::setAudioMixes(bool on)
 {
     if (on) {
         drainCommands();
+        pubPosition.store(mixer.position(), std::memory_order_release);  // no stale position before the first block
         audioMixes.store(true, std::memory_order_seq_cst);
         return;
     }

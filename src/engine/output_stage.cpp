@@ -147,7 +147,7 @@ std::int64_t OutputStage::position() const
     if (s.fileMode) return framesToBytes(s.file.framesWritten());
     if (!s.started) return s.lastPosition;
     std::int64_t frames = s.e->positionFrames();
-    if (s.e->driver) frames -= std::int64_t(s.e->driver->latencyFrames() * s.e->mixer.rate());
+    if (s.e->driver) frames -= std::int64_t(s.e->driver->latencyFrames() * (37800.0 + s.e->pitchValue) / 44100.0);
     return framesToBytes(std::max<std::int64_t>(0, frames));
 }
 

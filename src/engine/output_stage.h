@@ -5,7 +5,8 @@
 // widening. The member numbers of Part 3.2 are given beside each method.
 //
 // Called from the program's main thread only. The sound path itself runs on the engine's audio
-// thread (device drivers) or on the calling thread (file mode, member 27).
+// thread (device drivers) or on the calling thread (file mode, member 27). One output stage per
+// engine; it must not outlive the engine it was made for.
 
 #include <cstdint>
 #include <memory>

@@ -15,8 +15,8 @@ using namespace zelo::test;
 
 TEST(EngineCalls, StartUpSequenceOnTheNullDevice)
 {
-    // ZELO_AUDIO=null (set for every test) is a deliberate choice: AInit reports no missing output.
-    ASSERT_STREQ(std::getenv("ZELO_AUDIO"), "null");
+    // ZELO_AUDIO=null is a deliberate choice: AInit reports no missing output (ruling 20).
+    ::setenv("ZELO_AUDIO", "null", 1);
     TempFolder folder;
     EngineOptions options;
     options.tempDir = folder.path().string();
@@ -45,6 +45,21 @@ TEST(EngineCalls, StartUpSequenceOnTheNullDevice)
     e.ADSoff();
     e.AExit();
     e.AEnd();
+}
+
+TEST(EngineCalls, MissingDeviceWithoutAChoiceIsReportedAndPlaysOnTheNullDevice)
+{
+    // PortAudio's default device: on a machine without one, AInit sets status bit 0 and the engine
+    // goes on with the null device; with a device, no bit and no null device.
+    EngineOptions options;
+    options.audio = AudioMode::PortAudio;
+    Engine e(options);
+    const int status = e.AInit(0);
+    EXPECT_EQ((status & kStatusNoOutput) != 0, e.usingNullDevice());
+    OutputStage stage(e);
+    stage.start();  // plays either way
+    EXPECT_TRUE(stage.isStarted());
+    stage.stop();
 }
 
 TEST(EngineCalls, EngineFileNamesLieInTheTemporaryFolder)
