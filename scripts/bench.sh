@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 shopt -s nullglob
-for b in build/bench/*/bench_*; do
+for b in build/bench/*/*_bench; do
   [ -x "$b" ] && "$b" "$@"
 done

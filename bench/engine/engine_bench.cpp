@@ -1,4 +1,4 @@
-// Engine benchmarks (issue 4):
+// Engine benchmarks:
 //  - Render32Tracks: 32 tracks of looping samples rendered to a wave file through the engine and
 //    the output stage with the booster's equalizer and compressor on, on the calling thread (one
 //    core), as the export does. Goal: at least 150 x real time (counter "x_realtime", seconds of

@@ -1,5 +1,5 @@
 #pragma once
-// The booster of the output stage (Part 10.3): a ten-band equalizer, a compressor (drive, speed,
+// The booster of the output stage: a ten-band equalizer, a compressor (drive, speed,
 // gain) and a stereo widening, each switched on and off with a short crossfade so that nothing
 // clicks; parameter changes glide. Settings are atomics written by the user-interface thread;
 // process() runs on the thread that owns the sound path and neither blocks nor allocates.

@@ -1,4 +1,4 @@
-// The audio engine (Part 3.1). See engine.h for the threads and units.
+// The audio engine. See engine.h for the threads and units.
 #include "engine/engine.h"
 
 #include "engine/engine_internal.h"

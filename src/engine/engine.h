@@ -1,11 +1,11 @@
 #pragma once
-// The audio engine (Part 3.1, issue 4): mixes every play request sample-accurately on its own
+// The audio engine: mixes every play request sample-accurately on its own
 // audio thread, decodes sample data ahead on a worker thread, and hands the mix to the output
-// stage (engine/output_stage.h), which is also the booster of Part 10.3.
+// stage (engine/output_stage.h), which is also the booster.
 //
 // Units: every position, duration and offset the program passes is in bytes of 44100 Hz 16-bit
 // stereo output (4 bytes a frame, 176400 bytes a second). They become frames in exactly one place,
-// `bytesToFrames` in engine/units.h (ruling 7 of issue 11).
+// `bytesToFrames` in engine/units.h.
 //
 // Threads: every method here is called from one thread, the program's main (user-interface)
 // thread. The audio thread and the decode worker are internal; they talk to this thread through
@@ -59,8 +59,8 @@ struct PlayRequest {
 // Status bits of `AInit`.
 inline constexpr int kStatusNoOutput = 1 << 0;  // no usable sound output (only when none was chosen)
 inline constexpr int kStatusWarning = 1 << 5;   // a warning condition
-// Status of `AStop`: the playback that ended had dropouts (Part 7.1 "bit 8", read as the value 8
-// like its "bit 16" of the recording status, which is 0x10).
+// Status of `AStop`: the playback that ended had dropouts (the play loop's "bit 8", read as the value 8
+// like the "bit 16" of the recording status, which is 0x10).
 inline constexpr int kStatusDropouts = 8;
 
 class Engine {
@@ -70,7 +70,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // ---- Life cycle (Part 1.1 start-up, Part 1.3 shutdown) ----
+    // ---- Life cycle (start-up and shutdown) ----
     int ATyp(int mode);                          // 210 Norvik, 220 Brixa4, 4 others; returns mode
     int ADevice(int device);                     // returns the output device number in use
     int AInit(std::intptr_t window = 0);         // opens the output; status bits (kStatus*)
@@ -94,7 +94,7 @@ public:
     void ALautSet(int value);
     void ASetCur(int show);                      // engine's cursor: nothing to do here
 
-    // ---- Sorting (Part 6.3) ----
+    // ---- Sorting (group lists) ----
     void ASortInit();
     void ASortIn(const std::string& key);
     void ASortStart();                           // ascending, case-insensitive, stable
@@ -136,7 +136,7 @@ public:
     static std::int64_t AGetFree(const std::string& path);
     static std::int64_t AGetFull(const std::string& path);
 
-    // ---- Beyond the specification: diagnostics for tests, benchmarks and the shell ----
+    // ---- Diagnostics for tests, benchmarks and the shell ----
     bool usingNullDevice() const;
     std::int64_t dropouts() const;               // audio callbacks that missed their deadline
     std::vector<std::string> takeReports();      // bad samples reported once each (decode failures)

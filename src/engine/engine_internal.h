@@ -93,7 +93,7 @@ struct Engine::Impl {
     std::atomic<bool> audioInMix{false};
     std::atomic<OutputCore*> stage{nullptr};
 
-    // Render ring (Part 7.3): four chunks of the engine's output.
+    // Render ring of the wave export: four chunks of the engine's output.
     std::vector<std::int16_t> ring16;
     std::vector<float> ringF;
     std::int64_t produced = 0;      // output bytes produced into the ring

@@ -1,4 +1,4 @@
-// The output stage (Part 3.2) and booster (Part 10.3).
+// The output stage and booster.
 #include "engine/output_stage.h"
 
 #include "engine/engine.h"
@@ -85,7 +85,7 @@ void OutputStage::stop()
     s.e->setAudioMixes(false);
     s.lastPosition = position();
     s.started = false;
-    // A render that wrote sound is complete at the stop that ends it (Part 7.1 AllStop); a file
+    // A render that wrote sound is complete at the stop that ends it (`AllStop`); a file
     // switched on but not yet written stays open (the play start resets the stage after member 26).
     if (s.fileMode && s.file.framesWritten() > 0) s.closeFile();
 }

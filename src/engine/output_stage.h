@@ -1,8 +1,8 @@
 #pragma once
-// The output stage (Part 3.2) and booster (Part 10.3): plays the engine's mix, reports the output
+// The output stage, which is also the booster: plays the engine's mix, reports the output
 // position in bytes and the left and right levels, writes the mix into a wave file instead of
 // playing it (file mode), and shapes the sum with a ten-band equalizer, a compressor and a stereo
-// widening. The member numbers of Part 3.2 are given beside each method.
+// widening. The control's member numbers are given beside each method.
 //
 // Called from the program's main thread only. The sound path itself runs on the engine's audio
 // thread (device drivers) or on the calling thread (file mode, member 27). One output stage per
@@ -52,7 +52,7 @@ public:
     // Event `PlaybackBufferFinished`: how many chunks were played since the last call.
     int takeFinishedChunks();
 
-    // Beyond the specification.
+    // Diagnostics for tests and the shell.
     bool isStarted() const;
     bool isWritingFile() const;
     bool equalizerOn() const;
@@ -66,7 +66,7 @@ private:
 };
 
 // Renders the engine's output into a wave file through the output stage in file mode, exactly as
-// the export of Part 7.3 does: AStart was called and the requests were handed over; this pumps
+// the wave export does: AStart was called and the requests were handed over; this pumps
 // `bytes` of output chunk by chunk (GetPlayFertig, GetPlayBuffer, member 27) and closes the file.
 // Returns false when the file could not be written.
 bool renderToFile(Engine& engine, OutputStage& stage, std::string path, std::int64_t bytes);

@@ -1,6 +1,6 @@
 #pragma once
 // Byte positions of 44100 Hz 16-bit stereo output and sample frames: the one conversion
-// (ruling 7 of issue 11). A byte count becomes frames by round(bytes / 4), halves to the even
+// A byte count becomes frames by round(bytes / 4), halves to the even
 // neighbour, like every conversion of a fraction in Zelo. A request's end frame is converted from
 // its end byte (position + duration), so two requests that meet in bytes meet in frames.
 

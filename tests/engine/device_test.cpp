@@ -27,7 +27,7 @@ TEST(OutputStageDevice, NullDeviceConsumesTheMixAtRealTimePace)
     rig.play(rig.folder.file("c.wav"), 0, 0, 0);
     ASSERT_TRUE(e.waitForDecodes(10000));
     e.AStart(0);
-    // The output pump of Part 7.1.
+    // The output pump of the play loop.
     ASSERT_EQ(e.REffekt("GetPlayStatus", 0), 1);
     e.REffekt("SetPlayTime", 0);
     s.setQuarterChunk(56700);
@@ -127,7 +127,7 @@ TEST(OutputStageDevice, FileModeWritesOnlyACompleteFile)
     ASSERT_TRUE(s.writeToFile(target, true));
     e.AStop();
     s.stop();
-    s.reset();  // the play start after member 26 (Part 7.3) keeps file mode
+    s.reset();  // the play start after member 26 (wave export) keeps file mode
     EXPECT_TRUE(s.isWritingFile());
     s.start();  // a real playback start gives the file up
     EXPECT_FALSE(s.isWritingFile());

@@ -1,4 +1,4 @@
-// The calls of Part 3.1 as the start-up, playback, export and library Parts make them.
+// The engine calls as start-up, playback, export and the library make them.
 #include "engine_test_util.h"
 
 #include "engine/units.h"
@@ -15,7 +15,7 @@ using namespace zelo::test;
 
 TEST(EngineCalls, StartUpSequenceOnTheNullDevice)
 {
-    // ZELO_AUDIO=null is a deliberate choice: AInit reports no missing output (ruling 20).
+    // ZELO_AUDIO=null is a deliberate choice: AInit reports no missing output.
     ::setenv("ZELO_AUDIO", "null", 1);
     TempFolder folder;
     EngineOptions options;
@@ -39,7 +39,7 @@ TEST(EngineCalls, StartUpSequenceOnTheNullDevice)
     EXPECT_EQ(e.ALautGet(0), 6000);
     e.ALautSet(99999);
     EXPECT_EQ(e.ALautGet(0), 32767);
-    // Shutdown (Part 1.3).
+    // Shutdown.
     stage.reset();
     e.AStop();
     e.ADSoff();
@@ -89,7 +89,7 @@ TEST(EngineCalls, SorterReturnsInputPositionsInSortedOrder)
     e.ASortInit();
     for (const char* k : {"0001000002", "0000500001", "0001000001", "0000000009"}) e.ASortIn(k);
     e.ASortStart();
-    e.ASortInit();  // Part 6.3: init again before reading out
+    e.ASortInit();  // group lists: init again before reading out
     EXPECT_EQ(e.ASortOut(), 3);
     EXPECT_EQ(e.ASortOut(), 1);
     EXPECT_EQ(e.ASortOut(), 2);

@@ -68,6 +68,6 @@ inline std::int16_t toInt16(float x) { return std::int16_t(x * 32768.0f); }
 
 namespace zelo::test {
 // Hands every byte the engine has produced so far to the output stage in file mode (member 27,
-// addresses inside the engine's ring as Part 7.3 computes them). `rendered` counts the bytes.
+// addresses inside the engine's ring as the wave export computes them). `rendered` counts the bytes.
 void pumpProduced(Engine& engine, OutputStage& stage, std::int64_t& rendered);
 }  // namespace zelo::test
