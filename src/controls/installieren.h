@@ -1,0 +1,14 @@
+#pragma once
+// Plugs the controls into the screen: the slider and pan-knob input layer, the value routing,
+// the scene's slider creation, the block editor's input layer, and the pan-knob commands of the
+// studio-window routing. Hooks shared with other parts are chained: what is not ours goes on
+// to the function that was there before.
+
+namespace zelo {
+
+class Bildschirm;
+class ReglerSteuerung;
+
+void installiereRegler(Bildschirm& b, ReglerSteuerung& regler);
+
+}  // namespace zelo
