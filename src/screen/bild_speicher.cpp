@@ -7,14 +7,26 @@ namespace zelo {
 
 BildRecord BildSpeicher::ALoad(const std::string& pfad)
 {
+    // A file changed since it was decoded (other size or time) is read again.
+    std::error_code ec;
+    const std::uintmax_t groesse = std::filesystem::file_size(pfad, ec);
+    const auto zeit = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(pfad, ec);
+    if (!ec) {
+        const auto it = cache_.find(pfad);
+        if (it != cache_.end() && it->second.groesse == groesse && it->second.zeit == zeit)
+            return aufnehmen(it->second.bild, pfad);
+    }
     QImageReader reader(QString::fromStdString(pfad));
     reader.setDecideFormatFromContent(true);
     QImage bild = reader.read();
     if (bild.isNull()) {
+        cache_.erase(pfad);
         BildRecord leer;
         leer.pfad = pfad;
         return leer;
     }
+    if (bild.format() != QImage::Format_RGB32) bild = bild.convertToFormat(QImage::Format_RGB32);
+    if (!ec) cache_[pfad] = Gespeichert{groesse, zeit, bild};
     return aufnehmen(std::move(bild), pfad);
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 // The pictures the screens draw from, by handle: `ALoad` reads a picture file by its
 // content (the files carry no extension), `AClose` frees it. Handle 0 is "no picture".
+// Decoded pictures are kept by path (with the file's size and time) so that a scene switch,
+// which loads its background and source pictures again, does not decode them again; a
+// handle shares the decoded pixels, which no one draws into.
 
 #include <QImage>
 
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -23,8 +28,18 @@ public:
 
     BildLader lader() { return [this](const std::string& p) { return ALoad(p); }; }
 
+    // Decoded pictures kept for later loads; `leeren` forgets them.
+    int zwischengespeichert() const { return static_cast<int>(cache_.size()); }
+    void leeren() { cache_.clear(); }
+
 private:
+    struct Gespeichert {
+        std::uintmax_t groesse = 0;
+        std::filesystem::file_time_type zeit{};
+        QImage bild;
+    };
     std::map<int, QImage> bilder_;
+    std::map<std::string, Gespeichert> cache_;
     int naechster_ = 1;
 };
 

@@ -1,7 +1,10 @@
 #include "shell/application.h"
 
+#include "library/activation.h"
+#include "screen/data_file.h"
 #include "shell/copy_if_newer.h"
 #include "shell/main_window.h"
+#include "shell/wiedergabe_anbindung.h"
 #include "shell/platform.h"
 #include "shell/quit_signal.h"
 #include "shell/single_instance.h"
@@ -11,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QThread>
 
@@ -38,6 +42,9 @@ const std::map<int, std::string>& ersatzTexte()
         {15, "Recording"},
         {24, "No sound output was found. End the program?\n(No: go on without sound.)"},
         {25, "Sound output"},
+        {54, "The file could not be saved:"},
+        {55, "The previous file is unchanged."},
+        {56, "Save"},
         {61, "Quit Zelo?"},
         {150, "The sound output reports a problem."},
         {151, "Sound output"},
@@ -112,32 +119,136 @@ ZeloApp::ZeloApp(Optionen o, std::string ordner) : optionen(std::move(o)), progr
 
     fenster = std::make_unique<xZelo>();
     zeiger.setFenster(fenster.get());
-    fenster->schliessenAngefragt = [this] { EndeMeldung(0); };
-    fenster->eingabe = [this](QEvent* e) { return teile.eingabe && teile.eingabe(e); };
-    fenster->zeichnen = [this](QPainter& p) {
-        if (teile.zeichnen) teile.zeichnen(p);
-    };
+    bildschirm = std::make_unique<Bildschirm>(screen, BildOrt{}, BildschirmEdition{},
+                                              [] { return static_cast<std::uint32_t>(millisekunden()); });
+    // Every question goes through the skinned box; ZELO_TEST_ANSWER answers without a box.
     Meldung = [this](const std::string& t, int stil, const std::string& titel) {
-        return standardMeldung(fenster.get(), t, stil, titel);
+        if (!qEnvironmentVariableIsEmpty("ZELO_TEST_ANSWER")) return standardMeldung(fenster.get(), t, stil, titel);
+        return bildschirm->Meldung(t, stil, titel);
     };
-    signal_ = std::make_unique<BeendenSignal>([this] { EndeMeldung(0); });
+    meldungen = std::make_unique<BoxMeldungen>([this](int slot) { return text(slot); },
+                                               [this](const std::string& t, int stil, const std::string& titel) {
+                                                   return Meldung(t, stil, titel);
+                                               });
+    bildschirmVerbinden();
+    bibliothekVerbinden();
+    // Closing the window and SIGTERM take the quit path of Escape.
+    const auto beenden = [this] {
+        if (bildschirm->hooks.befehl) bildschirm->hooks.befehl(Teil::Ende, 12, Klick{});
+    };
+    fenster->schliessenAngefragt = beenden;
+    signal_ = std::make_unique<BeendenSignal>(beenden);
 
     // The tick's steps: the engine's own, the rest reach later subsystems through `teile`.
     tick.schlafen = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
     tick.DPlayUpdate = [this] { engine->DPlayUpdate(); };
     tick.ARecTimer = [this] { return static_cast<std::uint32_t>(engine->ARecTimer()); };
-    tick.AllStop = [this](std::string_view modus) {
-        if (teile.AllStop) teile.AllStop(modus);
-    };
+    tick.AllStop = [this](std::string_view modus) { AllStop(std::string(modus)); };
     tick.Warnung = [this](int t, int titel) { Meldung(text(t), meldung::kNurOk | meldung::kWarnung, text(titel)); };
+    tick.Blender = [this] { bildschirm->tick(); };
 }
 
 ZeloApp::~ZeloApp()
 {
-    // The window goes before the engine it may still be drawing from.
+    // The window goes before the screen it shows, the screen (whose hooks reach playback)
+    // before the playback state, and all of them before the engine.
     fenster.reset();
+    bildschirm.reset();
+    daten_.reset();
     endstufe.reset();
     engine.reset();
+}
+
+void ZeloApp::bildschirmVerbinden()
+{
+    Bildschirm& b = *bildschirm;
+    fenster->eingabe = [this](QEvent* e) { return bildschirm->eingabe(e); };
+    b.flaeche.invalidiert = [this](const QRect& r) { fenster->update(r); };
+    b.flaeche.sofortAktualisieren = [this] { fenster->repaint(); };
+
+    BildschirmHooks& h = b.hooks;
+    auto vorher = h.befehl;
+    h.befehl = [this, vorher](Teil t, int onr, const Klick& k) {
+        if (t == Teil::Ende) {
+            EndeMeldung(onr);
+            return;
+        }
+        if (vorher) vorher(t, onr, k);
+    };
+    h.prozessEnde = [this] { SofortBeenden(); };
+    h.logoStumm = [this] { engine->DPlayFileClose(0); };
+    h.zeiger = [this](const std::string& form) {
+        if (form == "warten") MausWarten();
+        else if (form == "radierer") MausRadierer();
+        else MausNormal();
+    };
+}
+
+void ZeloApp::bibliothekVerbinden()
+{
+    ProgrammBibliothekDienste& d = bibliothekDienste;
+    d.meldung = [this](const std::string& t, int stil, const std::string& titel) { return Meldung(t, stil, titel); };
+    d.text = [this](int slot) { return text(slot); };
+    d.zeigerWarten = [this](bool warten) {
+        if (warten) MausWarten();
+        else MausNormal();
+    };
+    d.arbeitsPfad = [this](const std::string& pfad) {
+        soundDatenPfad = pfad;
+        engine->ASetPfad(pfad);
+    };
+    d.hauptszene = [this] { bildschirm->SzeneAktivieren("Hauptbild", 0); };
+    d.arrangementLeeren = [this] { MixDatenLoeschen(daten().song); };
+    d.startMix = [this](const std::string& pfad) { startMixLaden(pfad); };
+}
+
+Anwendungszustand& ZeloApp::daten()
+{
+    if (daten_) return *daten_;
+    daten_ = std::make_unique<Anwendungszustand>(profil, einstellungen, bibliothekDienste, *meldungen, *engine,
+                                                 *endstufe);
+    Anwendungszustand& d = *daten_;
+    BibliotheksPfade& bp = d.bibliothek.pfade;
+    bp.WindowsPfad = pfade.WindowsPfad;
+    bp.DatenPfad = pfade.DatenPfad;
+    bp.BasisPfad = pfade.BasisPfad;
+    if (screen.start.taktBreite > 0) d.bibliothek.PixelProTakt = screen.start.taktBreite;
+    d.mixKontext.MixWavesPfad = pfade.MixWavesPfad;
+    d.mixKontext.ProgrammTitel = screen.textByKey("M_PROGEND_TITLE");
+
+    installiereWiedergabe(*bildschirm, d.wiedergabe);
+    // The play loop of the tick: output pump, then the restart countdown as the timer step.
+    // The loop's own `Spielt` mirrors the playback's after each step that may change it.
+    tick.SpielSchleife = [this] {
+        daten_->wiedergabe.AusgabePumpe();
+        schleife.Spielt = daten_->play.Spielt;
+    };
+    tick.TimerUpdate = [this] {
+        daten_->wiedergabe.NeustartSchritt();
+        schleife.Spielt = daten_->play.Spielt;
+        schleife.Aufnahme = daten_->play.Aufnahme;
+    };
+    tick.PlayUpdate = [this](int phase) {
+        daten_->wiedergabe.PlayUpdate(phase);
+        schleife.Spielt = daten_->play.Spielt;
+    };
+    return d;
+}
+
+void ZeloApp::AllStop(const std::string& modus)
+{
+    if (daten_) daten_->wiedergabe.AllStop(modus);
+    schleife.Spielt = daten_ && daten_->play.Spielt;
+}
+
+bool ZeloApp::startMixLaden(const std::string& pfad)
+{
+    Anwendungszustand& d = daten();
+    std::error_code ec;
+    if (pfad.empty() || !fs::is_regular_file(pfad, ec)) return false;
+    if (!MixLesen(pfad, pfade.BasisPfad, d.song, d.mixKontext)) return false;
+    d.AktuelleDatei = pfad;
+    return true;
 }
 
 std::string ZeloApp::text(int slot) const
@@ -148,7 +259,15 @@ std::string ZeloApp::text(int slot) const
     return it == ersatzTexte().end() ? std::string() : it->second;
 }
 
-void ZeloApp::ereignisse() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ZeloApp::ereignisse()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A play or stop key asks the loop to skip message processing for a few passes.
+    if (bildschirm->z.SchlafZaehler > 0) {
+        schleife.SchlafZaehler = bildschirm->z.SchlafZaehler;
+        bildschirm->z.SchlafZaehler = 0;
+    }
+}
 
 void ZeloApp::startWerte()
 {
@@ -157,7 +276,7 @@ void ZeloApp::startWerte()
     arrays = arrayGrenzen(profil);
     setzeEinstellungsVorgaben(einstellungen, mixEinstellungen);
     // 4: earlier presses do not count during the intro.
-    start.LogoTon = true;
+    bildschirm->z.LogoTon = true;
     fenster->introTasten.vergessen();
     // 5: command line and the user's folder.
     start.Kommandozeile = optionen.Kommandozeile;
@@ -241,10 +360,36 @@ void ZeloApp::FLoad2()
     ein.layout.GrafikPfad = pfade.GrafikPfad;
     ein.tempOrdner = privaterTempOrdner();
 
+    // The screen: its pictures, edition facts and drawing surface (screen pixels; the layout
+    // offsets place the layout inside it).
+    Bildschirm& b = *bildschirm;
+    b.ort = BildOrt{pfade.GrafikPfad, pfade.BildKennbuchstabe};
+    b.edition.IstCalvo = profil.IstCalvo;
+    b.edition.IstNorvik = profil.IstNorvik;
+    b.edition.IstSE2 = profil.IstSE2;
+    b.edition.Tempo = profil.Tempo;
+    b.edition.SpurZahlNutzbar = profil.drumTrackPlays() ? profil.LetzteSpur : profil.SpurZahlNutzbar;
+    b.edition.SpurZahl = profil.SpurZahl;
+    b.flaeche.setGroesse(std::max(anzeige.BildschirmX, fenster->width()), std::max(anzeige.BildschirmY, fenster->height()));
+    fenster->zeichnen = [this](QPainter& p, const QRect& r) {
+        Zeichenflaeche& f = bildschirm->flaeche;
+        if (!f.bild().rect().contains(r)) p.fillRect(r, Qt::black);
+        bildschirm->zeichnen(p, r.intersected(f.bild().rect()));
+    };
+
     LadenHooks hooks;
     hooks.mausWarten = [this] { MausWarten(); };
     hooks.zeigerLaden = [this](const fs::path& nullCur, const fs::path& eraseCur) { zeiger.ladeBilder(nullCur, eraseCur); };
-    hooks.seitenDatei = teile.seitenDatei;
+    // The page file: a message shows its own title with OK; reading goes on.
+    hooks.seitenDatei = [this](ScreenData&, const DataMessageSink& zeilenSink) {
+        bildschirm->seitenLesen(
+            readDataFile(pfade.ProgrammPfad, "seiten"),
+            [this](const SeitenMeldung& m) {
+                std::fprintf(stderr, "zelo: %s\n", m.meldung.display().c_str());
+                Meldung(m.meldung.display(), meldung::kNurOk, m.titel);
+            },
+            zeilenSink);
+    };
     hooks.bildLaden = teile.bildLaden;
     hooks.dlgSetKey = teile.dlgSetKey;
     hooks.soundLaufwerk = teile.soundLaufwerk;
@@ -258,6 +403,10 @@ void ZeloApp::FLoad2()
         Meldung(m.display(), meldung::kNurOk, text(2));
     };
     Laden(screen, ein, sink, hooks);
+    b.ort.GrafikPfad = screen.layout.GrafikPfad.empty() ? pfade.GrafikPfad : screen.layout.GrafikPfad;
+    b.z.ersteAktivierungAusstehend = screen.start.ersteAktivierungAusstehend;
+    b.z.aktuelleSoundgruppe = b.z.aktuelleGruppe = screen.start.aktuelleSoundgruppe;
+    b.z.aktuelleDrumgruppe = screen.start.aktuelleDrumgruppe;
 }
 
 void ZeloApp::FActivate()
@@ -265,12 +414,10 @@ void ZeloApp::FActivate()
     if (start.ersteAktivierungErledigt) return;
     start.ersteAktivierungErledigt = true;
 
-    // 1: the sound data path from the user's catalog.
+    // 1: the sound data path from the user's catalog, handed to the engine.
     MausWarten();
-    const std::string katalog = pfade.WindowsPfad + profil.InfDatei;
-    std::error_code ec;
-    if (teile.katalogDatenPfad && fs::exists(katalog, ec)) soundDatenPfad = teile.katalogDatenPfad(katalog);
-    if (!soundDatenPfad.empty()) engine->ASetPfad(soundDatenPfad);
+    Anwendungszustand& d = daten();
+    ArbeitsPfadVorladen(d.bibliothek);
 
     // 2: AudioStart.
     MausWarten();
@@ -289,16 +436,19 @@ void ZeloApp::FActivate()
 
     // 3: the first activation of the screens.
     if (!schleife.EngineBereit) return;
-    start.LogoTon = false;
-    if (teile.bibliothek) teile.bibliothek("aktiviere");
-    if (teile.objektBefehl) teile.objektBefehl(172);
+    Bildschirm& b = *bildschirm;
+    b.z.LogoTon = false;
+    // The library with the main scene and the start mix; the program counts as started then.
+    BibliothekAktivieren(d.bibliothek, d.archive, d.gruppen);
+    b.z.Gestartet = true;
+    b.OKlick(172, Klick{});
     if (teile.soundgruppe) teile.soundgruppe(15);
-    for (int n : {675, 927})
-        if (SeitenObjekt* o = screen.objekt(n)) o->Zustand = 0;
+    for (int n : {675, 927}) b.setZustand(n, 0);
     studioSchleifen = {true, true, true};
-    if (teile.plotAktivSofort) teile.plotAktivSofort(172);
-    if (SeitenObjekt* o = screen.objekt(172)) o->Zustand = 1;
+    b.blenden.PlotaktivSchnell(172);
+    b.setZustand(172, 1);
     screen.start.ersteAktivierungAusstehend = false;
+    b.z.ersteAktivierungAusstehend = false;
     ZeigeWindow();
 }
 
@@ -394,7 +544,7 @@ bool ZeloApp::IntroAbbruch()
         return Meldung(text(61), meldung::kJaNein | meldung::kZweiterKnopfStandard, text(2)) == meldung::kJa;
     };
     s.FensterZeigen = [this] { fensterZeigen(); };
-    return zelo::IntroAbbruch(fenster->introTasten, start.LogoTon, s) || beendet();
+    return zelo::IntroAbbruch(fenster->introTasten, bildschirm->z.LogoTon, s) || beendet();
 }
 
 void ZeloApp::introZeigen()
@@ -404,7 +554,7 @@ void ZeloApp::introZeigen()
     QImage bild;
     for (const std::string& n : {name, name + ".png", name + ".bmp"})
         if (const auto p = findeDatendatei(pfade.GrafikPfad, n); p && bild.load(q(p->string()))) break;
-    if (start.LogoTon) {
+    if (bildschirm->z.LogoTon) {
         if (const auto logo = findeDatendatei(pfade.ProgrammPfad, "logo.wav")) engine->DPlayFile(logo->string(), 0, 0);
     }
     start.IntroStart = millisekunden();
@@ -419,7 +569,7 @@ int ZeloApp::Main()
 
     if (introUeberspringen(start.Kommandozeile,
                            QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier))) {
-        start.LogoTon = false;
+        bildschirm->z.LogoTon = false;
         fensterZeigen();
         FLoad2();
         if (!beendet()) FActivate();
@@ -455,22 +605,23 @@ int ZeloApp::Main()
     fenster->schliessenErlauben();
     fenster->hide();
     QThread::msleep(40);
-    if (!beendetMitExit_ && screen.start.logAktiv) LogSchreiben("Programmende Normal");
+    if (!beendetMitExit_) LogSchreiben("Programmende Normal");
     return exitCode;
 }
 
 void ZeloApp::EndeMeldung(int knopf)
 {
-    if (ende.EndeFrageAktiv || ende.EndeAbfrage > 0) return;
+    Bildschirm& b = *bildschirm;
+    if (ende.EndeFrageAktiv || b.z.EndeAbfrage > 0) return;
     ende.EndeFrageAktiv = true;
-    if (teile.AllStop) teile.AllStop("Normal");
+    AllStop("Normal");
     int antwort = Meldung(text(61), meldung::kJaNein, text(2));
-    if (antwort == meldung::kJa && teile.mixGeaendert && teile.mixGeaendert())
+    if (antwort == meldung::kJa && daten_ && daten_->song.spuren.MixGeaendert)
         antwort = Meldung(text(1), meldung::kJaNein, text(2));
     if (antwort != meldung::kJa) {
-        if (knopf > 0) {
-            if (teile.plotPassiv) teile.plotPassiv(knopf);
-            if (SeitenObjekt* o = screen.objekt(knopf)) o->Zustand = 0;
+        if (knopf > 0 && b.objekt(knopf)) {
+            b.blenden.Plotpassiv(knopf);
+            b.setZustand(knopf, 0);
         }
         ende.EndeFrageAktiv = false;
         return;
@@ -480,17 +631,22 @@ void ZeloApp::EndeMeldung(int knopf)
 
 void ZeloApp::Schluss()
 {
+    Bildschirm& b = *bildschirm;
     MausWarten();
-    ende.EndeAbfrage = 1;
-    if (teile.AllStop) teile.AllStop("Normal");
+    b.z.EndeAbfrage = 1;
+    AllStop("Normal");
     endstufe->reset();
     engine->AStop();
     engine->ADSoff();
     if (schleife.EngineBereit) {
-        if (teile.AllStop) teile.AllStop("Normal");
+        AllStop("Normal");
         engine->ADSoff();
         if (teile.schlussStudios) teile.schlussStudios();
-        if (einstellungen.GeaendertFlag && teile.katalogSchreiben) teile.katalogSchreiben();
+        // The library: archives closed, the user's catalog written when something changed.
+        if (daten_ && !BibliothekBeenden(daten_->bibliothek, daten_->archive)) {
+            Meldung(text(54) + " " + daten_->bibliothek.NutzerKatalog() + " " + text(55),
+                    meldung::kNurOk | meldung::kWarnung, text(56));
+        }
         engine->AExit();
         KillTemps();
         engine->AEnd();
@@ -498,19 +654,26 @@ void ZeloApp::Schluss()
     }
     fenster->schliessenErlauben();
     fenster->hide();
-    ende.SofortEnde = true;
-    // SofortBeenden: the loop ends and Main returns 0.
-    if (screen.start.logAktiv) LogSchreiben("Programmende Exit");
+    b.z.SofortEnde = true;
+    SofortBeenden();
+}
+
+void ZeloApp::SofortBeenden()
+{
+    // The loop ends before its next pass and Main returns 0: nothing else runs.
+    if (!beendetMitExit_) LogSchreiben("Programmende Exit");
     beendetMitExit_ = true;
     exitCode = 0;
     schleife.ProgrammEnde = true;
 }
 
+bool ZeloApp::DateiLoeschen(const std::string& pfad) { return !pfad.empty() && dateiLoeschen(pfad); }
+
 void ZeloApp::KillTemps()
 {
-    auto weg = [](const std::string& p) {
+    auto weg = [this](const std::string& p) {
         std::error_code ec;
-        if (!p.empty() && fs::exists(fs::symlink_status(p, ec))) dateiLoeschen(p);
+        if (!p.empty() && fs::exists(fs::symlink_status(p, ec))) DateiLoeschen(p);
     };
     for (const fs::path& p : screen.TempDateien) weg(p.string());
     weg(pfade.ProgrammPfad.empty() ? std::string() : pfade.ProgrammPfad + "temp.flo");
@@ -521,7 +684,8 @@ void ZeloApp::KillTemps()
 
 void ZeloApp::LogSchreiben(const std::string& t)
 {
-    if (pfade.WindowsPfad.empty()) return;
+    // Only with the marker file "qzlog" in the program folder.
+    if (!screen.start.logAktiv || pfade.WindowsPfad.empty()) return;
     std::ofstream log(pfade.WindowsPfad + "vdebug.txt", std::ios::app);
     log << t << '\n';
 }

@@ -1,13 +1,18 @@
 #pragma once
 // The application object: created once in main, it owns every state object of the program
-// (edition profile, settings, folders, texts, engine, main window, loop state) and runs the
-// start-up, the main loop and the orderly end. Steps that belong to later subsystems are
-// hooks in `teile`; an empty hook is a subsystem that is not there yet.
+// (edition profile, settings, folders, texts, engine, main window and its screen, library,
+// arrangement and playback state, loop state) and runs the start-up, the main loop and the
+// orderly end. Steps that belong to subsystems not built yet are hooks in `teile`; an empty
+// hook is a subsystem that is not there yet.
 
 #include "engine/engine.h"
 #include "engine/output_stage.h"
+#include "screen/bildschirm.h"
 #include "screen/laden.h"
 #include "screen/screen_data.h"
+#include "shell/anwendungszustand.h"
+#include "shell/bibliothek_dienste.h"
+#include "shell/box_meldungen.h"
 #include "shell/edition.h"
 #include "shell/layout.h"
 #include "shell/main_loop.h"
@@ -43,9 +48,10 @@ struct Anzeige {
     LayoutWahl layout;
 };
 
+// LogoTon, EndeAbfrage and SofortEnde live in the screen's state (`bildschirm->z`): the
+// input dispatch reads them and the start-up and the shutdown set them.
 struct StartZustand {
     std::string Kommandozeile;
-    bool LogoTon = false;         // the intro sound may still play
     bool Deregistrieren = false;  // kept for the component check; nothing is registered here
     std::int64_t IntroStart = 0;
     int MasterLautstaerke = 0;
@@ -55,8 +61,6 @@ struct StartZustand {
 
 struct EndeZustand {
     bool EndeFrageAktiv = false;
-    int EndeAbfrage = 0;
-    bool SofortEnde = false;
 };
 
 // The three loop switches set at the first activation (effect studio, time stretch, drums).
@@ -68,28 +72,18 @@ struct StudioSchleifen {
 
 // Entry points of later subsystems.
 struct SpaetereTeile {
-    std::function<void(ScreenData&, const DataMessageSink&)> seitenDatei;        // page file
     std::function<void(ScreenData&, const std::string&)> bildLaden;              // extra pictures
     DialogKeySink dlgSetKey;                                                     // file dialog texts
     std::function<void()> soundLaufwerk;                                         // sound data drive
     std::function<void()> onlineFenster;                                         // update window
-    std::function<std::string(const std::string& katalogDatei)> katalogDatenPfad;  // sound data path
     std::function<void()> fadePufferInit;                                        // fade drawing buffer
     std::function<void()> blockZeichnungInit;                                    // block drawing + textures
-    std::function<void(const std::string&)> bibliothek;                          // library command
     std::function<void(int)> objektBefehl;                                       // object command
     std::function<void(int)> soundgruppe;                                        // current sound group
-    std::function<void(int)> plotAktivSofort;                                    // draw object active
-    std::function<void(int)> plotPassiv;                                         // fade object passive
-    std::function<void(std::string_view)> AllStop;                               // general stop
-    std::function<bool()> mixGeaendert;                                          // arrangement changed
     std::function<void()> drumTastenLoeschen;                                    // drum-key state
     std::function<void()> hilfeBildNachOben;                                     // help picture box
-    std::function<void()> schlussStudios;                                        // studio windows, drawing, library
-    std::function<void()> katalogSchreiben;                                      // catalog with settings
+    std::function<void()> schlussStudios;                                        // studio windows, block drawing
     std::function<std::vector<std::string>()> weitereTempDateien;                // metronome, patterns, undo
-    std::function<bool(QEvent*)> eingabe;                                        // input dispatch
-    std::function<void(QPainter&)> zeichnen;                                     // screen drawing
 };
 
 class ZeloApp {
@@ -117,7 +111,15 @@ public:
     void EndeMeldung(int knopf);
     void Schluss();
     void KillTemps();
+    bool DateiLoeschen(const std::string& pfad);
+    void SofortBeenden();
     void LogSchreiben(const std::string& text);
+
+    // The library, arrangement and playback state; made on first use once the edition is known.
+    Anwendungszustand& daten();
+    bool hatDaten() const { return daten_ != nullptr; }
+    // The general stop of playback (nothing before the state exists).
+    void AllStop(const std::string& modus = "Normal");
 
     // Pointer shapes.
     void MausWarten() { zeiger.MausWarten(); }
@@ -147,16 +149,24 @@ public:
     std::unique_ptr<Engine> engine;
     std::unique_ptr<OutputStage> endstufe;
     std::unique_ptr<xZelo> fenster;
+    std::unique_ptr<Bildschirm> bildschirm;  // the skinned screen in the main window
+    ProgrammBibliothekDienste bibliothekDienste;
+    std::unique_ptr<BoxMeldungen> meldungen;  // messages of the data layers in the message box
     Mauszeiger zeiger;
     SpaetereTeile teile;
     TickSchritte tick;
-    MeldungsFunktion Meldung;  // the message box
+    MeldungsFunktion Meldung;  // the message box: the screen's skinned box
     int exitCode = 0;
 
 private:
     void introZeigen();
     bool beendet() const { return schleife.ProgrammEnde || start.abgebrochen; }
     void ereignisse();
+    void bildschirmVerbinden();
+    void bibliothekVerbinden();
+    bool startMixLaden(const std::string& pfad);
+
+    std::unique_ptr<Anwendungszustand> daten_;
 
     std::unique_ptr<EinzelInstanz> instanz_;
     std::unique_ptr<BeendenSignal> signal_;

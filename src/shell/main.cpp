@@ -1,10 +1,14 @@
 // Entry point of the zelo program.
 #include "shell/application.h"
+#include "playback/headless_export.h"
 #include "shell/options.h"
+#include "shell/paths.h"
+#include "shell/platform.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,8 +25,21 @@ int main(int argc, char** argv)
         return 0;
     }
     if (frueh.export_) {
-        std::fputs("zelo: --export is not available yet in this build; nothing was written\n", stderr);
-        return 3;
+        // No window, no single instance: the product tree of this executable and the user's
+        // catalog, rendered through the export path.
+        if (frueh.exportArgumente.size() != 2) {
+            std::fputs("zelo: --export needs MIX OUT.wav\nTry 'zelo --help'.\n", stderr);
+            return 2;
+        }
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        const std::string programm = ec ? std::filesystem::absolute(argv[0]).parent_path().string() : exe.parent_path().string();
+        const zelo::Pfade pfade = zelo::bestimmePfade(programm);
+        zelo::HeadlessExportOptionen o;
+        o.basisPfad = pfade.BasisPfad;
+        o.windowsPfad = zelo::windowsPfad();
+        o.titel = zelo::anwendungsTitel(frueh.titel, programm);
+        return zelo::runHeadlessExport(frueh.exportArgumente[0], frueh.exportArgumente[1], o);
     }
 
     if (!frueh.fehler.empty() && !frueh.nurUnbekannteOptionen) {

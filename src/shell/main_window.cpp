@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -38,13 +39,16 @@ void xZelo::closeEvent(QCloseEvent* e)
     if (schliessenAngefragt) schliessenAngefragt();
 }
 
-void xZelo::paintEvent(QPaintEvent*)
+void xZelo::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
+    if (zeichnen) {
+        zeichnen(p, e->rect());
+        return;
+    }
     p.fillRect(rect(), Qt::black);
     if (!introBild_.isNull())
         p.drawImage(QPoint((width() - introBild_.width()) / 2, (height() - introBild_.height()) / 2), introBild_);
-    if (zeichnen) zeichnen(p);
 }
 
 void xZelo::keyPressEvent(QKeyEvent* e)

@@ -19,8 +19,9 @@ public:
     std::function<void()> schliessenAngefragt;
     // Input for the dispatch of the screens; true when handled.
     std::function<bool(QEvent*)> eingabe;
-    // Drawing of the screens; without it the window stays black.
-    std::function<void(QPainter&)> zeichnen;
+    // Drawing of the screens (the painter and the part of the window to paint); while it is
+    // empty the window shows the intro picture on black.
+    std::function<void(QPainter&, const QRect&)> zeichnen;
 
     // Presses noted for IntroAbbruch while the intro runs.
     IntroTasten introTasten;

@@ -11,10 +11,12 @@ namespace zelo {
 
 namespace {
 
-// A signal handler can reach nothing but process-wide values; these two are written once
-// when the handler is installed and only read by the handler.
+// A signal handler can reach nothing but process-wide values: the socket pair is made once,
+// the count is reset when a receiver is installed. `gEmpfaenger` is the one receiver alive
+// (a later application object in the same process installs its own once it is gone).
 int gSignalFd[2] = {-1, -1};
 volatile sig_atomic_t gSignale = 0;
+const BeendenSignal* gEmpfaenger = nullptr;
 
 void beiSigterm(int)
 {
@@ -29,10 +31,20 @@ void beiSigterm(int)
 BeendenSignal::BeendenSignal(std::function<void()> beenden, QObject* parent)
     : QObject(parent), beenden_(std::move(beenden))
 {
-    if (gSignalFd[0] >= 0) return;  // one receiver per process
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalFd) != 0) return;
-    ::fcntl(gSignalFd[0], F_SETFL, O_NONBLOCK);
-    ::fcntl(gSignalFd[1], F_SETFL, O_NONBLOCK);
+    if (gEmpfaenger) return;  // one receiver at a time
+    if (gSignalFd[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalFd) != 0) {
+            gSignalFd[0] = gSignalFd[1] = -1;
+            return;
+        }
+        ::fcntl(gSignalFd[0], F_SETFL, O_NONBLOCK);
+        ::fcntl(gSignalFd[1], F_SETFL, O_NONBLOCK);
+    }
+    char rest;
+    while (::read(gSignalFd[1], &rest, 1) == 1) {
+    }
+    gSignale = 0;
+    gEmpfaenger = this;
     notifier_ = new QSocketNotifier(gSignalFd[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char c;
@@ -51,6 +63,7 @@ BeendenSignal::~BeendenSignal()
 {
     if (!notifier_) return;
     ::signal(SIGTERM, SIG_DFL);
+    gEmpfaenger = nullptr;
 }
 
 }  // namespace zelo

@@ -50,7 +50,7 @@ bool laeuftNoch(QProcess& p, int ms)
 
 void signal(QProcess& p, int sig) { ::kill(static_cast<pid_t>(p.processId()), sig); }
 
-TEST(ZeloCommandLine, HelpVersionAndReservedExport)
+TEST(ZeloCommandLine, HelpVersionAndExportFailures)
 {
     const Ergebnis hilfe = laufe({"--help"});
     EXPECT_EQ(hilfe.code, 0);
@@ -61,9 +61,15 @@ TEST(ZeloCommandLine, HelpVersionAndReservedExport)
     EXPECT_EQ(version.code, 0);
     EXPECT_TRUE(version.aus.startsWith("zelo ")) << version.aus.toStdString();
 
-    const Ergebnis exp = laufe({"--export", "song.mix", "out.wav"});
-    EXPECT_NE(exp.code, 0);
-    EXPECT_TRUE(exp.fehler.contains("not available yet")) << exp.fehler.toStdString();
+    // A missing mix: a clear message naming it, a non-zero code, no wave file.
+    QTemporaryDir ordner;
+    const QString wav = ordner.filePath("out.wav");
+    const Ergebnis exp = laufe({"--export", ordner.filePath("fehlt.mix"), wav});
+    EXPECT_EQ(exp.code, 3);
+    EXPECT_TRUE(exp.fehler.contains("fehlt.mix")) << exp.fehler.toStdString();
+    EXPECT_FALSE(QFile::exists(wav));
+    const Ergebnis ohneZiel = laufe({"--export", "song.mix"});
+    EXPECT_EQ(ohneZiel.code, 2);
 
     const Ergebnis falsch = laufe({"--screen", "huge"});
     EXPECT_EQ(falsch.code, 2);
@@ -113,8 +119,11 @@ TEST(ZeloStart, SecondStartOfTheSameUserEndsAtOnce)
     anderer.setProcessEnvironment(umgebung(andererKonfig.path(), "yes"));
     anderer.start(kZelo, {"--window", "d"});
     EXPECT_TRUE(laeuftNoch(anderer, 2500));
-    const Ergebnis exp = laufe({"--export", "a.mix", "b.wav"}, umgebung(konfig.path(), "yes"));
-    EXPECT_TRUE(exp.fehler.contains("not available yet"));
+    const QString wav = andererKonfig.filePath("demo.wav");
+    const Ergebnis exp = laufe({"--export", QStringLiteral(ZELO_PRODUCT_DIR "/mix/Demo.mix"), wav},
+                               umgebung(konfig.path(), "yes"));
+    EXPECT_EQ(exp.code, 0) << exp.fehler.toStdString();
+    EXPECT_TRUE(QFile::exists(wav)) << "the export ran beside the running instance";
 
     for (QProcess* p : {&erster, &anderer}) {
         signal(*p, SIGTERM);

@@ -10,6 +10,9 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 namespace zelo {
@@ -183,32 +186,37 @@ TEST(EngineStatus, CompanionFiles)
 
 TEST_F(AppFixture, QuitQuestion)
 {
+    ::setenv("ZELO_AUDIO", "null", 1);
     auto app = neu({"--window", "d"});
     app->startWerte();
     ASSERT_TRUE(app->FLoad1());
-    bool geaendert = false;
-    std::vector<int> passiv;
-    int stops = 0;
-    app->teile.mixGeaendert = [&] { return geaendert; };
-    app->teile.plotPassiv = [&](int n) { passiv.push_back(n); };
-    app->teile.AllStop = [&](std::string_view) { ++stops; };
+    app->FLoad2();
+    app->FActivate();
+    ASSERT_TRUE(app->hatDaten());
+    Anwendungszustand& d = app->daten();
+    // The button that asked is lit; a playing arrangement is stopped by the question.
+    SeitenObjekt* knopf = app->screen.objekt(12);
+    ASSERT_NE(knopf, nullptr);
+    knopf->Zustand = 1;
+    d.play.Spielt = true;
 
     // No: the program goes on, the button that asked returns to passive.
     antworten = {meldung::kNein};
     app->EndeMeldung(12);
     EXPECT_FALSE(app->schleife.ProgrammEnde);
     EXPECT_FALSE(app->ende.EndeFrageAktiv);
-    EXPECT_EQ(passiv, std::vector<int>{12});
+    EXPECT_EQ(knopf->Zustand, 0);
     EXPECT_EQ(fragen.size(), 1u);
-    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(d.play.Spielt) << "the question stops playback";
 
     // A changed arrangement asks twice; No to the second keeps the program.
-    geaendert = true;
+    d.song.spuren.MixGeaendert = true;
     fragen.clear();
     antworten = {meldung::kJa, meldung::kNein};
     app->EndeMeldung(0);
     EXPECT_FALSE(app->schleife.ProgrammEnde);
-    EXPECT_EQ(fragen.size(), 2u);
+    ASSERT_EQ(fragen.size(), 2u);
+    EXPECT_EQ(fragen[1], app->text(1));
 
     // A second request while the question is open is ignored.
     fragen.clear();
@@ -220,8 +228,9 @@ TEST_F(AppFixture, QuitQuestion)
     app->EndeMeldung(0);
     EXPECT_EQ(fragen.size(), 2u) << "two questions of one request, none of the nested one";
     EXPECT_TRUE(app->schleife.ProgrammEnde);
-    EXPECT_TRUE(app->ende.SofortEnde);
-    EXPECT_EQ(app->ende.EndeAbfrage, 1);
+    EXPECT_TRUE(app->bildschirm->z.SofortEnde);
+    EXPECT_EQ(app->bildschirm->z.EndeAbfrage, 1);
+    EXPECT_FALSE(app->schleife.EngineBereit);
 }
 
 TEST_F(AppFixture, WindowCloseTakesTheQuitPath)
@@ -318,6 +327,98 @@ TEST(SingleInstance, LeftOverSocketFileIsTakenOver)
     EXPECT_TRUE(e.werden([] {}));
     EinzelInstanz zweite(ordner);
     EXPECT_TRUE(zweite.andereNachVorne(200));
+}
+
+}  // namespace
+}  // namespace zelo
+
+namespace zelo {
+namespace {
+
+TEST(BoxMeldungen, PromptTitleAndStyleOfADataLayerMessage)
+{
+    std::vector<std::tuple<std::string, int, std::string>> gezeigt;
+    BoxMeldungen m([](int slot) { return "T" + std::to_string(slot); },
+                   [&](const std::string& t, int stil, const std::string& titel) {
+                       gezeigt.emplace_back(t, stil, titel);
+                       return int(meldung::kNein);
+                   });
+    Meldung frage;
+    frage.prompt = {MeldungsTeil::Text(54), MeldungsTeil::Wort(" /a/b.mix "), MeldungsTeil::Text(55)};
+    frage.titelSlot = 56;
+    frage.knoepfe = Meldung::Knoepfe::JaNein;
+    EXPECT_EQ(m.Zeigen(frage), meldung::kNein) << "the box's answer comes back";
+    ASSERT_EQ(gezeigt.size(), 1u);
+    EXPECT_EQ(std::get<0>(gezeigt[0]), "T54 /a/b.mix T55");
+    EXPECT_EQ(std::get<1>(gezeigt[0]), meldung::kJaNein | meldung::kWarnung);
+    EXPECT_EQ(std::get<2>(gezeigt[0]), "T56");
+
+    const struct {
+        Meldung::Knoepfe k;
+        Meldung::Symbol s;
+        int stil;
+    } faelle[] = {{Meldung::Knoepfe::Ok, Meldung::Symbol::Keins, 0},
+                  {Meldung::Knoepfe::OkAbbrechen, Meldung::Symbol::Warnung, 1 | 48},
+                  {Meldung::Knoepfe::Ok, Meldung::Symbol::Info, 64}};
+    for (const auto& f : faelle) {
+        Meldung x;
+        x.knoepfe = f.k;
+        x.symbol = f.s;
+        EXPECT_EQ(meldungsStil(x), f.stil);
+    }
+}
+
+TEST_F(AppFixture, SchlussWritesTheChangedCatalogAndReportsAFailedWrite)
+{
+    ::setenv("ZELO_AUDIO", "null", 1);
+    for (const bool scheitert : {false, true}) {
+        fragen.clear();
+        auto app = neu({"--window", "d"});
+        app->startWerte();
+        ASSERT_TRUE(app->FLoad1());
+        app->FLoad2();
+        app->FActivate();
+        // The start counter changed the settings: the catalog is written at the end.
+        EXPECT_TRUE(app->einstellungen.GeaendertFlag);
+        const std::string katalog = app->pfade.WindowsPfad + app->profil.InfDatei;
+        fs::remove_all(katalog);
+        if (scheitert) fs::create_directories(fs::path(katalog) / "im-weg");  // a folder where the file goes
+        app->Schluss();
+        EXPECT_TRUE(app->schleife.ProgrammEnde);
+        if (scheitert) {
+            ASSERT_EQ(fragen.size(), 1u) << "the save-failure message";
+            EXPECT_NE(fragen[0].find(katalog), std::string::npos) << fragen[0];
+            EXPECT_NE(fragen[0].find(app->text(54)), std::string::npos);
+            EXPECT_TRUE(fs::is_directory(katalog)) << "nothing replaced what was there";
+            fs::remove_all(katalog);
+        } else {
+            EXPECT_TRUE(fragen.empty());
+            EXPECT_TRUE(fs::is_regular_file(katalog));
+        }
+    }
+}
+
+TEST_F(AppFixture, TheLogIsWrittenOnlyWithItsMarkerFile)
+{
+    ::setenv("ZELO_AUDIO", "null", 1);
+    for (const bool marker : {false, true}) {
+        if (marker) baum.write("Zelo/zelo/zelo/qzlog", "");
+        auto app = neu({"--window", "d"});
+        app->startWerte();
+        ASSERT_TRUE(app->FLoad1());
+        const std::string log = app->pfade.WindowsPfad + "vdebug.txt";
+        fs::remove(log);
+        app->FLoad2();
+        app->FActivate();
+        app->Schluss();
+        if (!marker) {
+            EXPECT_FALSE(fs::exists(log));
+            continue;
+        }
+        std::ifstream in(log);
+        std::string inhalt((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(inhalt, "Programmstart\nProgrammende Exit\n");
+    }
 }
 
 }  // namespace

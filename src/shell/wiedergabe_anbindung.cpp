@@ -1,0 +1,61 @@
+#include "shell/wiedergabe_anbindung.h"
+
+#include "playback/transport.h"
+#include "screen/bildschirm.h"
+
+namespace zelo {
+
+namespace {
+
+constexpr int kPlayKnopf = 61;
+constexpr int kLoopPlayKnopf = 53;
+constexpr int kStopKnopf = 59;
+
+void knopf(Bildschirm& b, int n, bool an)
+{
+    if (!b.objekt(n) || (b.zustand(n) != 0) == an) return;
+    b.setZustand(n, an ? 1 : 0);
+    if (an) b.blenden.Plotaktiv2Schnell(n);
+    else b.blenden.PlotpassivSchnell(n);
+}
+
+}  // namespace
+
+void installiereWiedergabe(Bildschirm& b, Wiedergabe& w)
+{
+    BildschirmHooks& h = b.hooks;
+    h.PlayInit = [&w](const std::string& modus) { w.PlayInit(modus); };
+    h.AllStop = [&w](const std::string& modus) { w.AllStop(modus); };
+    h.PlayUpdate = [&w](int phase) { w.PlayUpdate(phase); };
+    h.spielt = [&w] { return w.zustand().Spielt; };
+    h.etwasLaeuft = [&w] { return w.zustand().Spielt || w.zustand().NeustartZaehler > 0; };
+    h.aufnahmeLaeuft = [&w] { return w.zustand().Aufnahme; };
+    h.NeustartZaehler = [&w] { return w.zustand().NeustartZaehler; };
+    h.setNeustartZaehler = [&w](int n) { w.zustand().NeustartZaehler = n; };
+    h.RotTaktNull = [&w] {
+        w.zustand().RotTakt = 0;
+        if (w.hooks.MarkerSetzen) w.hooks.MarkerSetzen(0);
+    };
+
+    auto vorher = h.befehl;
+    h.befehl = [vorher, &w](Teil t, int onr, const Klick& k) {
+        if (t == Teil::Transport && onr == kStopKnopf) {
+            w.engine().ADSoff();  // the stop button also stops the drum sequencer
+            return;
+        }
+        if (vorher) vorher(t, onr, k);
+    };
+
+    w.hooks.StopKnopf = [&b](bool an) { knopf(b, kStopKnopf, an); };
+    w.hooks.PlayKnoepfe = [&b](bool an) {
+        knopf(b, kPlayKnopf, an);
+        if (!an || b.z.LoopAn) knopf(b, kLoopPlayKnopf, an);
+    };
+    auto zeigerVorher = w.hooks.Zeiger;
+    w.hooks.Zeiger = [&b, zeigerVorher](bool warten) {
+        if (b.hooks.zeiger) b.hooks.zeiger(warten ? "warten" : "normal");
+        else if (zeigerVorher) zeigerVorher(warten);
+    };
+}
+
+}  // namespace zelo

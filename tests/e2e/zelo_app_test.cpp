@@ -1,0 +1,278 @@
+// The whole program in this process on the built product tree: the real application object,
+// its main window xZelo driven with mouse and key events, the screen drawn from the generated
+// pictures, the library and the demo song loaded, playback through the engine's null device.
+#include "shell/application.h"
+#include "screen/meldung_box.h"
+#include "shell/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sndfile.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+namespace zelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& qtApp()
+{
+    static int argc = 1;
+    static char name[] = "e2e_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt objects must not outlive the application at exit.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+// The program started as `zelo --window --screen 1280x960 d` (no intro) on the product tree,
+// with a private user folder; the main loop is turned by `laufe`.
+struct ProgrammTest : ::testing::Test {
+    QTemporaryDir konfig;
+    std::unique_ptr<ZeloApp> app;
+
+    void SetUp() override
+    {
+        qtApp();
+        ASSERT_TRUE(konfig.isValid());
+        ::setenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit().constData(), 1);
+        ::setenv("ZELO_AUDIO", "null", 1);
+        ::unsetenv("ZELO_TEST_ANSWER");
+        ASSERT_TRUE(fs::exists(fs::path(ZELO_PROGRAM_DIR) / "seiten")) << "the product tree is built";
+        app = std::make_unique<ZeloApp>(leseOptionen({"--window", "--screen", "1280x960", "d"}), ZELO_PROGRAM_DIR);
+        app->startWerte();
+        ASSERT_TRUE(app->FLoad1());
+        app->fensterZeigen();
+        app->FLoad2();
+        app->FActivate();
+        ASSERT_TRUE(app->schleife.EngineBereit);
+        laufe(300);
+    }
+    void TearDown() override { app.reset(); }
+
+    Bildschirm& b() { return *app->bildschirm; }
+
+    // Main-loop passes for about `ms` milliseconds: messages, then the tick.
+    void laufe(int ms)
+    {
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < ende && !app->schleife.ProgrammEnde) {
+            QCoreApplication::processEvents();
+            HauptschleifenSchritt(app->schleife, app->tick);
+        }
+    }
+
+    // Window pixels of an object's rectangle.
+    QRect fensterRechteck(int n)
+    {
+        const auto& k = b().objekt(n)->Koordinaten;
+        const LayoutZustand& l = app->screen.layout;
+        return QRect(l.OffsetX + k[ZielX], l.OffsetY + k[ZielY], k[Breite], k[Hoehe]);
+    }
+    void klicke(int n) { QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(n).center()); }
+    QImage fensterBild() { return app->fenster->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The generated picture of a scene's parameter line, read from the product tree.
+    QImage szenenBild(int index, int zeile)
+    {
+        QImage bild(QString::fromStdString(b().ort.pfad(b().parameter.zeile(index, zeile))));
+        return bild.convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(ProgrammTest, StartShowsTheArrangementWithTheSoundGroupsDrawnFromTheProductPictures)
+{
+    EXPECT_TRUE(b().z.Gestartet);
+    EXPECT_FALSE(b().z.ersteAktivierungAusstehend);
+    EXPECT_EQ(b().z.AktuelleSzene, szene::Hauptbild);
+    EXPECT_EQ(b().z.AktiveSzenen, szene::Hauptbild | szene::Soundgruppen);
+
+    const QImage fenster = fensterBild();
+    ASSERT_EQ(fenster.size(), QSize(1280, 960));
+    int hell = 0;
+    for (int y = 0; y < fenster.height(); y += 8)
+        for (int x = 0; x < fenster.width(); x += 8) hell += qGray(fenster.pixel(x, y)) > 16;
+    EXPECT_GT(hell, 1000) << "the window is not black";
+
+    // The matrix scene button is part of the arrangement's background picture.
+    const QImage hintergrund = szenenBild(1, 0);
+    ASSERT_FALSE(hintergrund.isNull());
+    const QRect r = fensterRechteck(30);
+    ASSERT_GT(r.width(), 0);
+    const auto& k = b().objekt(30)->Koordinaten;
+    EXPECT_EQ(fenster.copy(r), hintergrund.copy(k[ZielX], k[ZielY], k[Breite], k[Hoehe]));
+
+    // The sound-group overlay frame shows its picture.
+    const auto& f = b().objekt(917)->Koordinaten;
+    ASSERT_GT(f[Breite], 0);
+    const QImage overlay = szenenBild(2, 0);
+    ASSERT_FALSE(overlay.isNull());
+    EXPECT_EQ(fenster.copy(fensterRechteck(917)),
+              overlay.copy(f[AusschnittPassivX], f[AusschnittPassivY], f[Breite], f[Hoehe]));
+
+    // The demo song is the start mix and is loaded into the application's arrangement.
+    const Anwendungszustand& d = app->daten();
+    EXPECT_EQ(fs::path(d.AktuelleDatei).filename(), "Demo.mix");
+    int bloecke = 0;
+    for (int s = 0; s <= app->profil.SpurZahl; ++s) bloecke += d.song.spuren[s].Anzahl;
+    EXPECT_GT(bloecke, 10);
+}
+
+TEST_F(ProgrammTest, SceneButtonSwitchesTheSceneAndLightsRollsOverAndFades)
+{
+    const QImage vorher = fensterBild();
+    const QRect knopf = fensterRechteck(30);
+
+    // Rollover: the pointer over the button.
+    QTest::mouseMove(app->fenster.get(), knopf.center());
+    laufe(50);
+    EXPECT_EQ(b().z.Rollover, 30);
+
+    klicke(30);
+    laufe(800);  // the fades run out in the ticks
+    EXPECT_EQ(b().z.AktuelleSzene, szene::Matrix);
+    EXPECT_TRUE(b().SzeneAktiv(szene::Matrix));
+    EXPECT_NE(b().zustand(30), 0) << "the scene button stays lit";
+    const QImage danach = fensterBild();
+    EXPECT_NE(danach, vorher);
+    // Lit: the button shows its active look from the scene's source picture.
+    EXPECT_NE(danach.copy(knopf), vorher.copy(knopf));
+    const QImage matrixHintergrund = szenenBild(6, 0);
+    if (!matrixHintergrund.isNull()) {
+        const QRect mitte(400, 300, 200, 100);
+        EXPECT_EQ(danach.copy(mitte), matrixHintergrund.copy(mitte)) << "the matrix background is drawn";
+    }
+}
+
+TEST_F(ProgrammTest, PlayThenStopRunsTheDemoSongThroughTheEngine)
+{
+    Anwendungszustand& d = app->daten();
+    klicke(61);
+    laufe(600);
+    EXPECT_TRUE(d.play.Spielt);
+    EXPECT_TRUE(app->schleife.Spielt);
+    EXPECT_NE(b().zustand(61), 0) << "the play button is lit";
+    const std::int64_t nachStart = app->endstufe->position();
+    laufe(400);
+    const std::int64_t spaeter = app->endstufe->position();
+    EXPECT_GT(spaeter, nachStart) << "the null device consumes the mix in real time";
+    // 400 ms at 176400 bytes a second, with room for a slow machine.
+    EXPECT_GT(spaeter - nachStart, 176400 / 10);
+
+    klicke(59);
+    laufe(100);
+    EXPECT_FALSE(d.play.Spielt);
+    EXPECT_FALSE(app->schleife.Spielt);
+    EXPECT_EQ(b().zustand(61), 0) << "the play button goes out";
+
+    // Space plays and stops as well.
+    QTest::keyClick(app->fenster.get(), Qt::Key_Space);
+    laufe(300);
+    EXPECT_TRUE(d.play.Spielt);
+    QTest::keyClick(app->fenster.get(), Qt::Key_Space);
+    laufe(100);
+    EXPECT_FALSE(d.play.Spielt);
+}
+
+TEST_F(ProgrammTest, EscapeWindowCloseAndSigtermAskTheQuitQuestionInTheSkinnedBox)
+{
+    const std::string frage = app->text(61);
+    std::string gesehen;
+
+    // Each way asks in the skinned box; "No" keeps the program.
+    const std::function<void()> wege[] = {
+        [&] { QTest::keyClick(app->fenster.get(), Qt::Key_Escape); },
+        [&] { app->fenster->close(); },
+        [&] {
+            ::raise(SIGTERM);
+            laufe(100);
+        },
+    };
+    for (const auto& weg : wege) {
+        gesehen.clear();
+        QzBox* offen = nullptr;
+        QTimer::singleShot(50, [&] {
+            offen = dynamic_cast<QzBox*>(QApplication::activeModalWidget());
+            if (!offen) {
+                if (QWidget* w = QApplication::activeModalWidget()) w->close();
+                return;
+            }
+            gesehen = offen->textlabel()->text().toStdString();
+            QTest::keyClick(offen, Qt::Key_Escape);  // closes the box without Yes
+        });
+        weg();
+        laufe(50);
+        EXPECT_NE(offen, nullptr) << "the question is asked in the skinned box";
+        EXPECT_EQ(gesehen, frage);
+        EXPECT_FALSE(app->schleife.ProgrammEnde);
+        EXPECT_TRUE(app->fenster->isVisible());
+    }
+
+    // Yes ends the program in order: the changed catalog (start counter) is written.
+    QTimer::singleShot(50, [&] {
+        auto* box = dynamic_cast<QzBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->Ergebnis = 0;
+        QTest::keyClick(box, Qt::Key_Return);  // the default button is Yes
+    });
+    QTest::keyClick(app->fenster.get(), Qt::Key_Escape);
+    laufe(50);
+    EXPECT_TRUE(app->schleife.ProgrammEnde);
+    EXPECT_TRUE(b().z.SofortEnde);
+    EXPECT_TRUE(fs::exists(app->pfade.WindowsPfad + app->profil.InfDatei));
+}
+
+// The last end tick of any block, from the catalog's bar counts.
+std::int64_t letzterTick(const Anwendungszustand& d, const EditionProfile& p)
+{
+    std::int64_t ende = 0;
+    for (int s = 0; s <= p.SpurZahl; ++s) {
+        const SpurDaten& spur = d.song.spuren[s];
+        for (int i = 0; i < spur.Anzahl; ++i) {
+            const SpurEintrag& e = spur.Eintrag[static_cast<std::size_t>(i)];
+            ende = std::max<std::int64_t>(ende, e.Position + std::int64_t(d.laengen.Takte(e.SampleNr)) * TicksProTakt);
+        }
+    }
+    return ende;
+}
+
+TEST_F(ProgrammTest, ExportOfTheDemoSongHasTheArrangementsLength)
+{
+    const Anwendungszustand& d = app->daten();
+    const std::int64_t takte = (letzterTick(d, app->profil) + TicksProTakt - 1) / TicksProTakt;
+    ASSERT_GT(takte, 0);
+    const std::string aus = konfig.filePath("demo.wav").toStdString();
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", konfig.filePath("export"));
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.start(ZELO_BINARY, {"--export", QString::fromStdString(d.AktuelleDatei), QString::fromStdString(aus)});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    SF_INFO info{};
+    SNDFILE* f = sf_open(aus.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << aus;
+    sf_close(f);
+    EXPECT_EQ(info.samplerate, 44100);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.frames, takte * app->profil.TaktSamples);
+}
+
+}  // namespace
+}  // namespace zelo
