@@ -20,7 +20,8 @@ std::string seitenText(const Model& m)
 {
     std::ostringstream out;
     for (const auto& s : m.scenes) {
-        out << ":" << s.name << "\r\n" << s.background << "\r\n";
+        out << ":" << s.name << "\r\n";
+        if (!s.objectsOnly) out << s.background << "\r\n";
         if (s.full) out << s.active << "\r\n";
         for (const auto& o : m.objects) {
             if (!o.inScene(s.name)) continue;

@@ -108,7 +108,9 @@ Model loadModel(const std::string& dir)
     Model m;
     eachLine(dir + "/scenes.txt", [&](const std::vector<std::string>& t) {
         if (t.size() < 4) throw std::runtime_error("scene line needs 4 fields");
-        SceneDef s{t[0], std::stoi(t[1]), t[2] == "full", t[3], t.size() > 4 ? t[4] : ""};
+        SceneDef s{t[0], std::stoi(t[1]), t[2] == "full", t[2] == "objects", t[3], t.size() > 4 ? t[4] : ""};
+        if (t[2] != "full" && t[2] != "overlay" && t[2] != "objects")
+            throw std::runtime_error("unknown scene kind " + t[2]);
         m.scenes.push_back(s);
     });
     eachLine(dir + "/fonts.txt", [&](const std::vector<std::string>& t) {

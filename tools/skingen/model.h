@@ -28,6 +28,7 @@ struct SceneDef {
     std::string name;
     int bit = 0;
     bool full = false;
+    bool objectsOnly = false; // no picture: its objects live in the pictures of their other scenes
     std::string background; // full: background picture; overlay: overlay picture
     std::string active;     // full only
 };

@@ -211,14 +211,48 @@ void drawGrid(QPainter& p, const Ctx& c, QRect r, int rows, QColor tint)
     }
 }
 
+// A slider's caption in the background: under a vertical slider, left of a horizontal one.
+void drawCaption(QPainter& p, const Ctx& c, const ObjectDef& o, const QRect& r)
+{
+    const QString cap = QString::fromStdString(o.key("cap"));
+    if (cap.isEmpty()) return;
+    const QColor ink(0x8c, 0x95, 0xa4);
+    QFont f = labelFont(std::max(7, c.s(11)), true);
+    if (r.height() >= r.width()) {
+        const int pitch = std::max(r.width() + c.s(10), c.s(36));
+        const QRect box(r.center().x() - pitch / 2, r.bottom() + 1 + c.s(2), pitch, c.s(14));
+        while (f.pixelSize() > 6 && QFontMetricsF(f).horizontalAdvance(cap) > box.width()) f.setPixelSize(f.pixelSize() - 1);
+        p.setFont(f); p.setPen(ink);
+        p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, cap);
+    } else {
+        const QRect box(r.left() - c.s(64), r.top(), c.s(60), r.height());
+        while (f.pixelSize() > 6 && QFontMetricsF(f).horizontalAdvance(cap) > box.width()) f.setPixelSize(f.pixelSize() - 1);
+        p.setFont(f); p.setPen(ink);
+        p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, cap);
+    }
+}
+
 // The look of an object inside its scene's background (band 0).
 void drawPassive(QPainter& p, const Ctx& c, const ObjectDef& o)
 {
     const QRect r = c.target(o);
     const std::string look = o.key("look");
     if (o.hasLooks()) { drawButton(p, o, r, 0); return; }
-    if (o.type == "Regler") { drawSliderTrack(p, c, o, r); return; }
+    if (o.type == "Regler") {
+        drawSliderTrack(p, c, o, r);
+        drawCaption(p, c, o, r);
+        return;
+    }
     if (look == "display") drawWell(p, r, 3);
+    else if (look == "editor") {
+        drawWell(p, r, 6);
+        p.fillRect(QRect(r.left() + 6, r.center().y(), r.width() - 12, 1), QColor(0x3e, 0xc6, 0xe0, 70));
+        p.setPen(QPen(QColor(0x22, 0x27, 0x30), 1));
+        for (int i = 1; i < 8; ++i) {
+            const int x = r.left() + r.width() * i / 8;
+            p.drawLine(x, r.top() + 3, x, r.bottom() - 3);
+        }
+    }
     else if (look == "ruler") {
         const int bar = c.s(50);
         for (int n = 0; n < 22; ++n) {
@@ -416,6 +450,24 @@ void renderExtras(const Ctx& c, const std::string& dir)
         p.end();
         savePicture(tex, pic(dir, "bloecke", l));
     }
+    { // level meter pictures: lit (zelo40, zelo42) and dark (zelo41, zelo43), as tall as the tallest meter
+        const int w = c.s(40), h = c.s(420), seg = std::max(3, c.s(8));
+        for (int v = 0; v < 2; ++v) {
+            QImage lit(w, h, QImage::Format_RGB32), dark(w, h, QImage::Format_RGB32);
+            lit.fill(kWell); dark.fill(kWell);
+            QPainter pl(&lit), pd(&dark);
+            for (int y = h - seg; y > 0; y -= seg) {
+                const double level = 1.0 - double(y) / h;
+                QColor col = level > 0.85 ? QColor(0xff, 0x4d, 0x5e) : (level > 0.65 ? QColor(0xff, 0xb5, 0x47)
+                                                                                      : (v ? QColor(0x3e, 0xc6, 0xe0) : QColor(0x3f, 0xd6, 0x8a)));
+                pl.fillRect(QRect(1, y, w - 2, seg - 1), col);
+                pd.fillRect(QRect(1, y, w - 2, seg - 1), QColor(0x1a, 0x22, 0x20));
+            }
+            pl.end(); pd.end();
+            savePicture(lit, pic(dir, v ? "zelo42" : "zelo40", l));
+            savePicture(dark, pic(dir, v ? "zelo43" : "zelo41", l));
+        }
+    }
     { // message box skin: a framed panel with a title strip
         const int w = c.s(480), h = c.s(220);
         QImage box(w, h, QImage::Format_RGB32); box.fill(Qt::black);
@@ -444,17 +496,23 @@ void renderSet(const Model& m, const Layout& l, const std::string& dir)
     Ctx c{m, l};
     const SceneDef* groups = m.scene("Soundgruppen");
     for (const auto& sc : m.scenes) {
-        std::vector<const ObjectDef*> objects;
+        if (sc.objectsOnly) continue;
+        // underFrame: objects of an overlay whose looks come from the full-screen picture; their
+        // passive looks still belong on the panel, which the program draws over the scene.
+        std::vector<const ObjectDef*> objects, underFrame;
         for (const auto& o : m.objects) {
             const int src = m.sourcePicture(o);
             if (sc.full ? (src == 0 && (o.inScene(sc.name) || o.inScene(groups->name)))
                         : (o.inScene(sc.name) && (src == 1 || o.key("look") == "frame")))
                 objects.push_back(&o);
+            else if (!sc.full && o.inScene(sc.name))
+                underFrame.push_back(&o);
         }
         QImage img = sheet(l, sc.full || sc.bit != 2 ? 3 : 1);
         QPainter p(&img);
         if (sc.full) drawSceneBase(p, c, sc);
         drawObjects(p, c, objects);
+        for (auto* o : underFrame) drawPassive(p, c, *o);
         p.end();
         if (sc.full) {
             savePicture(img.copy(0, 0, l.width, l.height), pic(dir, sc.background, l));
