@@ -217,9 +217,9 @@ void drawCaption(QPainter& p, const Ctx& c, const ObjectDef& o, const QRect& r)
     const QString cap = QString::fromStdString(o.key("cap"));
     if (cap.isEmpty()) return;
     const QColor ink(0x8c, 0x95, 0xa4);
-    QFont f = labelFont(std::max(7, c.s(11)), true);
+    QFont f = labelFont(std::max(7, c.s(10)), true);
     if (r.height() >= r.width()) {
-        const int pitch = std::max(r.width() + c.s(10), c.s(36));
+        const int pitch = std::max({r.width() + c.s(12), c.s(38), c.s(std::stoi(o.key("capw", "0")))});
         const QRect box(r.center().x() - pitch / 2, r.bottom() + 1 + c.s(2), pitch, c.s(14));
         while (f.pixelSize() > 6 && QFontMetricsF(f).horizontalAdvance(cap) > box.width()) f.setPixelSize(f.pixelSize() - 1);
         p.setFont(f); p.setPen(ink);
@@ -264,6 +264,13 @@ void drawPassive(QPainter& p, const Ctx& c, const ObjectDef& o)
     else if (look == "drumrow") drawGrid(p, c, r, 1, QColor(0x3f, 0xd6, 0x8a, 120));
     else if (look == "list" || look == "eqwell" || look == "ledfield") {
         drawWell(p, r, 6);
+        if (look == "eqwell") { // ten bands around a centre line, under the equalizer window
+            p.fillRect(QRect(r.left() + 6, r.center().y(), r.width() - 12, 1), QColor(0x3f, 0xd6, 0x8a, 60));
+            for (int b = 0; b < 10; ++b) {
+                const int x = r.left() + r.width() * (2 * b + 1) / 20;
+                p.fillRect(QRect(x, r.top() + c.s(10), 1, r.height() - c.s(20)), QColor(0x2a, 0x30, 0x3b));
+            }
+        }
         if (look == "ledfield") {
             const int cw = r.width() / 16, ch = r.height() / 16;
             p.setPen(Qt::NoPen);
