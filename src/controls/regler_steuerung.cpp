@@ -67,6 +67,10 @@ const QImage* ReglerSteuerung::quickSpur()
 
 void ReglerSteuerung::ReglerAktivieren()
 {
+    // A scene change closes the block editor; the scene has drawn itself anew underneath, so
+    // the editor's marks are gone already and nothing is given back.
+    schirm.vergessen();
+    SofortAusQuick();
     if (z.ReglerAktiv) ReglerCloseAll();
     z.ReglerAktiv = true;
     RExtra.setsampi(&Sampi);

@@ -2,7 +2,8 @@
 // The window's screen surface for marks that are not part of the persistent drawing: a mark
 // is drawn over the persistent surface, the pixels it covers are kept, and invalidating a
 // rectangle gives them back, so the window shows the arrangement there again. Marks stay until
-// their rectangle is invalidated. Coordinates are window pixels.
+// their rectangle is invalidated. A pixel that was drawn over by the persistent drawing since
+// keeps the new drawing. Coordinates are window pixels.
 
 #include <QColor>
 #include <QImage>
@@ -36,6 +37,7 @@ private:
     Zeichenflaeche& flaeche_;
     QRect clip_;
     QImage darunter_;
+    QImage gemalt_;   // what the marks put there: a pixel drawn over since is not given back
     std::vector<unsigned char> markiert_;
     long marken_ = 0;
 };

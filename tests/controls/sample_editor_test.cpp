@@ -201,3 +201,29 @@ TEST(EditorZurueck, TrimsAndVolumeGoIntoTheBlock)
 
 }  // namespace
 }  // namespace zelo
+
+namespace zelo {
+namespace {
+
+TEST(SchirmFlaecheTest, InvalidateGivesBackOnlyWhatTheMarksCovered)
+{
+    LayoutZustand layout;
+    Zeichenflaeche f{layout};
+    f.bild().fill(kGrund);
+    SchirmFlaeche s{f};
+    s.fuelle(10, 10, 20, 1, kWeiss);
+    s.setClip(QRect(0, 0, 15, 100));
+    s.fuelle(10, 12, 20, 1, kWeiss);
+    s.setClip({});
+    EXPECT_EQ(f.bild().pixel(14, 12), kWeiss);
+    EXPECT_EQ(f.bild().pixel(15, 12), kGrund) << "outside the clip";
+    // The persistent drawing paints over part of the mark before it is invalidated.
+    f.bild().setPixel(20, 10, 0xff00ff00);
+    s.Invalidate(0, 0, 100, 100);
+    EXPECT_EQ(f.bild().pixel(12, 10), kGrund);
+    EXPECT_EQ(f.bild().pixel(20, 10), 0xff00ff00u) << "newer drawing stays";
+    EXPECT_FALSE(s.hatMarken());
+}
+
+}  // namespace
+}  // namespace zelo
