@@ -1,0 +1,122 @@
+// The screen's entry points for the mix commands, the export, the menus and the help window.
+#include "playback/mix_anbindung.h"
+
+#include <QWidget>
+
+namespace zelo {
+
+namespace {
+
+template <typename F, typename... A>
+void rufe(const F& f, A&&... a)
+{
+    if (f) f(std::forward<A>(a)...);
+}
+
+std::string gross(std::string t)
+{
+    for (char& c : t)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return t;
+}
+
+}  // namespace
+
+MixAnbindung::MixAnbindung(Bildschirm& bs, MixBefehle& bf, Wiedergabe& wg, MixBefehlZustand& z, MixDienste& d)
+    : b(bs), befehle(bf), w(wg), zustand(z), dienste(d), menues(bs.data.texte, bs.edition.IstSE2),
+      dialoge(bs.data.texte)
+{
+}
+
+ExportStart MixAnbindung::ExportBefehl() { return WaveExport(w, export_); }
+
+void MixAnbindung::HilfeBefehl()
+{
+    bool lokal = false;
+    Einstellungen ohne;
+    HilfeZeigen(b.data.texte, quickHilfe ? *quickHilfe : lokal, einstellungen ? *einstellungen : ohne, hilfe,
+                hilfeZeigen, fenster);
+}
+
+void installiereMixBefehle(Bildschirm& b, MixAnbindung& a)
+{
+    MixDienste& d = a.dienste;
+    d.LadeDialog = [&a](const std::string& ordner) { return a.dialoge.mixLaden(ordner); };
+    d.SpeicherDialog = [&a](const SpeicherVorgabe& v) -> std::optional<SpeicherWahl> {
+        const auto f = a.dialoge.mixSpeichern(v.ordner, {v.ordner + v.dateiName, v.songName, v.komponist, false});
+        if (!f) return std::nullopt;
+        return SpeicherWahl{f->pfad, f->songName, f->komponist, f->mitWaves};
+    };
+    d.Text = [&b](int slot) { return b.data.text(slot); };
+    d.MixAnzeige = [&b](const std::string& t) { b.Textanzeige("Mix", t, 0); };
+    d.StatusAnzeige = [&b](const std::string& t) { b.Textanzeige("Status", t, 0); };
+    d.Zeiger = [&b](bool warten) { rufe(b.hooks.zeiger, std::string(warten ? "warten" : "normal")); };
+    if (!d.AllStop) d.AllStop = [&b] { rufe(b.hooks.AllStop, std::string("Normal")); };
+
+    b.hooks.mixName = [&a] { return a.zustand.MixName; };
+    auto vorigerMix = a.w.hooks.StatusMixName;
+    a.w.hooks.StatusMixName = [&a, &b, vorigerMix] {
+        if (vorigerMix) vorigerMix();
+        b.Textanzeige("Mix", gross(a.zustand.MixName), 0);
+    };
+
+    a.export_.Dialog = [&a](std::int64_t mb, const std::string& ordner) { return a.dialoge.waveExport(mb, ordner); };
+    a.dialoge.eltern = a.fenster;
+    a.dialoge.nachDialog = [&a, &b] {
+        b.z.DialogOffen = false;
+        a.w.engine().RWaveParam(50, 0);
+        if (a.fenster) {
+            a.fenster->raise();
+            a.fenster->activateWindow();
+        }
+    };
+
+    auto vorigeTaste = b.hooks.taste;
+    MenueAktionen& m = a.menues.aktionen;
+    m.mixLaden = [&a] { a.befehle.MixLadenBefehl(); };
+    m.mixSpeichern = [&a] { a.befehle.MixSpeichernBefehl(); };
+    m.waveExport = [&a] { a.ExportBefehl(); };
+    m.waveImport = [vorigeTaste] { rufe(vorigeTaste, std::string("import")); };
+    m.archivOeffnen = [&b] {
+        rufe(b.hooks.AllStop, std::string("Normal"));
+        rufe(b.hooks.StudioFenster, std::string("archiv on"));
+    };
+    m.webKnopfPassiv = [&b] {
+        b.setZustand(16, 0);
+        b.blenden.Plotpassiv(16);
+    };
+
+    b.hooks.taste = [&a, vorigeTaste](const std::string& aktion) {
+        if (aktion == "laden") a.befehle.MixLadenBefehl();
+        else if (aktion == "speichern") a.befehle.MixSpeichernBefehl();
+        else if (aktion == "export") a.ExportBefehl();
+        else rufe(vorigeTaste, aktion);
+    };
+
+    auto vorigerBefehl = b.hooks.befehl;
+    b.hooks.befehl = [&a, &b, vorigerBefehl](Teil t, int onr, const Klick& k) {
+        if (t == Teil::Menue && onr == 18) {
+            rufe(b.hooks.AllStop, std::string("Normal"));
+            b.z.DialogOffen = true;
+            a.menues.DiskMenue(kMenueDisk, k.x, k.y, a.fenster);
+            b.blenden.Plotpassiv(18);
+            if (a.fenster) a.fenster->raise();
+            return;
+        }
+        if (t == Teil::Menue && onr == 16) {
+            if (b.edition.IstSE2) presetstart(kMenueWeb, 1, a.menues.aktionen, b.data.texte);
+            else a.menues.DiskMenue(kMenueWeb, k.x, k.y, a.fenster);
+            b.blenden.Plotpassiv(16);
+            return;
+        }
+        if (t == Teil::Hilfe && onr == 14) {
+            rufe(b.hooks.AllStop, std::string("Normal"));
+            a.HilfeBefehl();
+            b.blenden.Plotpassiv(14);
+            return;
+        }
+        rufe(vorigerBefehl, t, onr, k);
+    };
+}
+
+}  // namespace zelo

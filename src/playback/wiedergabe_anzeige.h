@@ -1,0 +1,91 @@
+#pragma once
+// What the user sees of playback on the skinned screen: the one-pixel play cursor over the
+// tracks, the elapsed time and bar in the status field, the page turns of the view, and the
+// level meters. Fills the drawing hooks of Wiedergabe.
+
+#include <QImage>
+#include <QRect>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "playback/cursor_rechnung.h"
+#include "playback/transport.h"
+#include "screen/bildschirm.h"
+
+namespace zelo {
+
+inline constexpr int kTextTakt = 70;  // the word before the bar number in the time display
+
+// Track area geometry in layout pixels (objects 3, 99 and 101).
+struct CursorGeometrie {
+    int Links = 0, Oben = 0;
+    int DrumX = 0, DrumY = 0;
+    int ZeilenHoehe = 0, ZeilenAbstand = 0;
+    int PixelProTakt = 16;
+};
+CursorGeometrie GeometrieAusObjekten(const ScreenData& data);
+
+// A bar meter: `pegel` 0..32767 fills the rectangle from the bottom (upright) or the left.
+void MeterZeichnen(QImage& bild, const QRect& rechteck, int pegel);
+
+struct AnzeigeDienste {
+    // The arrangement view.
+    std::function<void()> LinealNeu;
+    std::function<void()> ZSpuren;
+    std::function<void()> TaktNeu;
+    std::function<void(int zelle, bool marker)> TaktZelle;
+    std::function<int()> AktuellesTempo;        // the mix's tempo; empty: the edition's
+    std::function<void(int x, int spur)> RecZeichne;
+    std::function<int()> AufnahmeSpur;          // track being recorded
+    // Meters.
+    std::function<int()> DrumMasterVolume;      // 0..32767; empty: full
+    std::function<void(int nummer, double wert)> ZeigeVU;  // the graphics window's VU display
+    std::function<bool()> EffektVorschauAn;
+    std::function<bool()> StretchGeladen;
+};
+
+class WiedergabeAnzeige {
+public:
+    WiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, AnsichtZustand& ansicht, CursorZustand& cursor);
+
+    AnzeigeDienste dienste;
+
+    // The drawing part of one cursor step (time, line, recording, page turn).
+    void CursorZeichnen(std::int64_t d, std::int32_t cursorTakt);
+    // One meter step (every second timer step).
+    void VolBars();
+    // The output stage's levels as the pump reads them, 0..1000.
+    void AusgabePegel(int links, int rechts);
+    std::array<int, 2> letzteAusgabePegel() const { return {pegelL_, pegelR_}; }
+    // The status field shows time 0 at the marker bar.
+    void ZeitNull();
+
+    // Meter objects of the edition: mixer, drum, effect.
+    int meterMixerObjekt() const;
+
+private:
+    struct Spalte {
+        QPoint pos;
+        QImage pixel;
+        bool gueltig = false;
+    };
+    void linie(int x, int y, int h, Spalte& s);
+    void loeschen();
+    void meter(int objekt, int pegel);
+    bool calvo() const { return b_.edition.IstCalvo; }
+
+    Bildschirm& b_;
+    Wiedergabe& w_;
+    AnsichtZustand& ansicht_;
+    CursorZustand& c_;
+    std::array<Spalte, 2> spalten_{};
+    int szenenBeiLinie_ = 0;
+    int pegelL_ = 0, pegelR_ = 0;
+};
+
+// Fills the cursor, time and level hooks of the playback, chaining the ones already set.
+void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeige& anzeige);
+
+}  // namespace zelo

@@ -1,0 +1,310 @@
+// The playback's screen side on the generated screen data: the cursor line drawn and removed
+// on the surface, the time text, page turns, level meters, and the menu button, keys and
+// dialogs of the mix commands through the real screen, commands and files.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QFileDialog>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_internal.h"
+#include "mixfile/mix_fixture.h"
+#include "playback/mix_anbindung.h"
+#include "playback/wiedergabe_anzeige.h"
+#include "screen/data_file.h"
+#include "screen/laden.h"
+
+namespace zelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "playback_ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+class KeineQuelle : public SampleQuellen {
+public:
+    bool QuelleFuer(int, SampleSource&) const override { return false; }
+};
+
+struct Buehne {
+    Buehne()
+    {
+        app();
+        const fs::path program = ZELO_PROGRAM_DIR;
+        LadenEingabe ein;
+        ein.programmPfad = program;
+        ein.profile = u.profil;
+        ein.tempOrdner = fs::path(u.ordner.pfad()) / "screen";
+        fs::create_directories(ein.tempOrdner);
+        data.layout.GrafikPfad = (program / "grafiki").string() + "/";
+        LadenHooks hooks;
+        hooks.seitenDatei = [&](ScreenData&, const DataMessageSink& sink) {
+            b.seitenLesen(readDataFile(program, "seiten"), [](const SeitenMeldung&) {}, sink);
+        };
+        ladeTexteFuerStart(data.texte, program, ein.profile);
+        ein.layout = data.layout;
+        Laden(data, ein, [](const DataMessage&) {}, hooks);
+        b.ort.GrafikPfad = data.layout.GrafikPfad;
+        b.z.Gestartet = true;
+        b.SzeneAktivieren("Hauptbild", 0);
+        for (int nr = 1; nr <= 4; ++nr) u.Sample(nr, 1);
+        z.TempPfad = u.ordner / "";
+        z.AnimatorPfad = u.ordner / "";
+    }
+
+    test::Umgebung u;
+    ScreenData data;
+    std::uint32_t uhr = 1000;
+    Bildschirm b{data, BildOrt{"", 'I'}, BildschirmEdition{}, [this] { return uhr; }};
+    Song song{u.profil};
+    KatalogLaengen laengen{u.bib.katalog};
+    KeineQuelle quellen;
+    Engine engine{[] {
+        EngineOptions o;
+        o.audio = AudioMode::Manual;
+        return o;
+    }()};
+    OutputStage stufe{engine};
+    PlayZustand play;
+    Wiedergabe w{u.profil, song.spuren, laengen, quellen, engine, stufe, play, u.meldungen};
+    AnsichtZustand ansicht;
+    CursorZustand cursor;
+    WiedergabeAnzeige anzeige{b, w, ansicht, cursor};
+    MixBefehlZustand z;
+    MixDienste dienste;
+    MixBefehle befehle{song, u.kontext, engine, stufe, play, z, dienste};
+    MixAnbindung anbindung{b, befehle, w, z, dienste};
+};
+
+QImage spalte(const QImage& bild, int x, int y, int h) { return bild.copy(x, y, 1, h); }
+
+bool weiss(const QImage& s)
+{
+    for (int y = 0; y < s.height(); ++y)
+        if (s.pixelColor(0, y) != QColor(Qt::white)) return false;
+    return s.height() > 0;
+}
+
+TEST(WiedergabeAnzeige, CursorLineIsDrawnAndRemovedAndTimeShown)
+{
+    Buehne s;
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige);
+    const CursorGeometrie g = GeometrieAusObjekten(s.data);
+    ASSERT_GT(g.PixelProTakt, 0);
+    ASSERT_GT(g.ZeilenHoehe, 0);
+    const int ox = s.data.layout.OffsetX, oy = s.data.layout.OffsetY;
+    const int hoehe = 15 * (g.ZeilenHoehe + g.ZeilenAbstand) + g.ZeilenHoehe;
+    const std::int64_t bar = s.u.profil.VierTaktSamples;
+
+    const QImage vorher = s.b.flaeche.bild().copy();
+    const QImage statusVorher = s.b.flaeche.bild().copy();
+    s.w.hooks.CursorZeichnen(3 * bar, 3);
+    const int x1 = g.Links + 3 * g.PixelProTakt;
+    EXPECT_EQ(s.cursor.CursorX, 3 * g.PixelProTakt);
+    EXPECT_TRUE(weiss(spalte(s.b.flaeche.bild(), x1 + ox, g.Oben + oy, hoehe))) << "line over the track rows";
+    EXPECT_TRUE(weiss(spalte(s.b.flaeche.bild(), g.DrumX + 3 * g.PixelProTakt + ox, g.DrumY + oy, g.ZeilenHoehe)))
+        << "line over the drum row";
+    EXPECT_EQ(s.cursor.AngezeigteSekunden, 5);  // 3 bars at 140 BPM: 5.14 s
+    EXPECT_EQ(s.cursor.AngezeigterTakt, 3);
+    const SeitenObjekt* status = s.data.objekt(38);
+    ASSERT_NE(status, nullptr);
+    const QRect sr(status->Koordinaten[ZielX] + ox, status->Koordinaten[ZielY] + oy, status->Koordinaten[Breite],
+                   status->Koordinaten[Hoehe]);
+    const QImage statusNach = s.b.flaeche.bild().copy(sr);
+    EXPECT_NE(statusNach, statusVorher.copy(sr)) << "the time text is drawn";
+
+    // The next step moves the line; the old column is as it was before.
+    s.w.hooks.CursorZeichnen(3 * bar + bar / 8, 3);
+    ASSERT_GT(s.cursor.CursorX, 3 * g.PixelProTakt);
+    EXPECT_EQ(spalte(s.b.flaeche.bild(), x1 + ox, g.Oben + oy, hoehe), spalte(vorher, x1 + ox, g.Oben + oy, hoehe));
+    EXPECT_TRUE(weiss(spalte(s.b.flaeche.bild(), g.Links + s.cursor.CursorX + ox, g.Oben + oy, hoehe)));
+    EXPECT_EQ(s.b.flaeche.bild().copy(sr), statusNach) << "same second and bar: the text is not drawn again";
+
+    // While another message holds the status field the time is not shown.
+    s.cursor.StatusHaltenBis = s.uhr + 500;
+    s.w.hooks.CursorZeichnen(5 * bar, 5);
+    EXPECT_EQ(s.cursor.AngezeigterTakt, 3);
+    s.uhr += 600;
+    s.w.hooks.CursorZeichnen(5 * bar + 100, 5);
+    EXPECT_EQ(s.cursor.AngezeigterTakt, 5);
+    EXPECT_EQ(s.cursor.StatusHaltenBis, 0u);
+}
+
+TEST(WiedergabeAnzeige, ColumnTwentyOneTurnsThePageAndRedrawsTheTracks)
+{
+    Buehne s;
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige);
+    int spuren = 0, lineal = 0;
+    std::vector<std::pair<int, bool>> zellen;
+    s.anzeige.dienste.ZSpuren = [&] { ++spuren; };
+    s.anzeige.dienste.LinealNeu = [&] { ++lineal; };
+    s.anzeige.dienste.TaktZelle = [&](int z, bool m) { zellen.emplace_back(z, m); };
+    const std::int64_t bar = s.u.profil.VierTaktSamples;
+    s.w.hooks.CursorZeichnen(1 * bar, 1);
+    EXPECT_EQ(zellen, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}}));
+    s.w.hooks.CursorZeichnen(20 * bar, 20);
+    EXPECT_EQ(s.ansicht.ErsterTakt, 19);
+    EXPECT_EQ(spuren, 1);
+    EXPECT_EQ(lineal, 1);
+    // After the turn the cursor is drawn relative to the new first bar.
+    s.w.hooks.CursorZeichnen(21 * bar, 21);
+    const CursorGeometrie g = GeometrieAusObjekten(s.data);
+    EXPECT_EQ(s.cursor.CursorX, 2 * g.PixelProTakt);
+}
+
+TEST(WiedergabeAnzeige, OtherScenesDrawNoLine)
+{
+    Buehne s;
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige);
+    s.b.z.AktiveSzenen = szene::Mixer;
+    const QImage vorher = s.b.flaeche.bild().copy();
+    s.w.hooks.CursorZeichnen(2 * s.u.profil.VierTaktSamples, 2);
+    EXPECT_EQ(s.cursor.CursorX, 0);
+    const CursorGeometrie g = GeometrieAusObjekten(s.data);
+    const int x = g.Links + 2 * g.PixelProTakt + s.data.layout.OffsetX;
+    EXPECT_EQ(spalte(s.b.flaeche.bild(), x, g.Oben + s.data.layout.OffsetY, 50),
+              spalte(vorher, x, g.Oben + s.data.layout.OffsetY, 50));
+}
+
+TEST(Meter, LevelFillsItsShare)
+{
+    const struct {
+        int pegel;
+        int gefuellt;  // of 100 pixels
+    } faelle[] = {{0, 0}, {16384, 50}, {32767, 100}, {40000, 100}, {-5, 0}};
+    for (const auto& f : faelle) {
+        QImage bild(20, 120, QImage::Format_RGB32);
+        bild.fill(Qt::black);
+        MeterZeichnen(bild, QRect(5, 10, 6, 100), f.pegel);
+        int n = 0;
+        for (int y = 10; y < 110; ++y)
+            if (bild.pixelColor(7, y) != QColor(16, 16, 16)) ++n;
+        EXPECT_EQ(n, f.gefuellt) << f.pegel;
+        if (f.gefuellt > 0) {
+            EXPECT_EQ(bild.pixelColor(7, 109), QColor(0, 200, 0)) << "fills from the bottom";
+        }
+        if (f.gefuellt == 100) {
+            EXPECT_EQ(bild.pixelColor(7, 10), QColor(230, 0, 0)) << "red at the top";
+        }
+        EXPECT_EQ(bild.pixelColor(2, 50), QColor(Qt::black)) << "nothing outside the meter";
+    }
+    // A flat meter fills from the left.
+    QImage flach(120, 10, QImage::Format_RGB32);
+    flach.fill(Qt::black);
+    MeterZeichnen(flach, QRect(0, 0, 100, 10), 16384);
+    EXPECT_EQ(flach.pixelColor(10, 5), QColor(0, 200, 0));
+    EXPECT_EQ(flach.pixelColor(90, 5), QColor(16, 16, 16));
+}
+
+TEST(WiedergabeAnzeige, MetersOfTheVisibleScenesAndOutputLevels)
+{
+    Buehne s;
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige);
+    std::vector<std::pair<int, double>> vu;
+    s.anzeige.dienste.ZeigeVU = [&](int n, double w) { vu.emplace_back(n, w); };
+    s.b.z.AktiveSzenen = szene::Mixer;
+    s.anzeige.VolBars();
+    EXPECT_EQ(vu, (std::vector<std::pair<int, double>>{{1252, 0.0}})) << "not recording: level 0";
+    s.b.z.AktiveSzenen = szene::Drumpads;
+    const SeitenObjekt* o = s.data.objekt(1049);
+    ASSERT_NE(o, nullptr);
+    s.anzeige.VolBars();
+    const QPoint mitte(o->Koordinaten[ZielX] + s.data.layout.OffsetX + o->Koordinaten[Breite] / 2,
+                       o->Koordinaten[ZielY] + s.data.layout.OffsetY + o->Koordinaten[Hoehe] / 2);
+    EXPECT_EQ(s.b.flaeche.bild().pixelColor(mitte), QColor(16, 16, 16)) << "a silent drum machine: empty meter";
+    s.w.hooks.Pegel(400, 1200);
+    EXPECT_EQ(s.anzeige.letzteAusgabePegel(), (std::array<int, 2>{400, 1000}));
+}
+
+TEST(MixAnbindung, DiskMenuSaveAndLoadKeyThroughTheScreen)
+{
+    Buehne s;
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige);
+    std::vector<std::string> vorher;
+    s.b.hooks.taste = [&](const std::string& t) { vorher.push_back(t); };
+    int stops = 0;
+    s.b.hooks.AllStop = [&](const std::string&) { ++stops; };
+    installiereMixBefehle(s.b, s.anbindung);
+
+    ASSERT_GE(s.song.spuren.BlockSetzen(2, 256, 3), 0);
+    s.song.spuren.SpurPan[2] = 60;
+    s.song.spuren.MixGeaendert = true;
+    const Song original = s.song;
+    const std::string ziel = s.u.ordner / "fromMenu";
+    s.anbindung.dialoge.zeigen = [&](QDialog& d) {
+        auto& dd = static_cast<DateiDialog&>(d);
+        if (dd.art == DateiDialog::Art::MixSpeichern) {
+            dd.songFeld->setText("Menu Song");
+            dd.datei->selectFile(QString::fromStdString(ziel));
+        } else {
+            dd.datei->selectFile(QString::fromStdString(ziel + ".mix"));
+        }
+        return int(QDialog::Accepted);
+    };
+
+    // The disk button opens the menu; its second entry saves.
+    s.b.OKlick(18, Klick{1, 0, 30, 40});
+    EXPECT_EQ(stops, 1);
+    QMenu* menue = s.anbindung.menues.menue();
+    ASSERT_NE(menue, nullptr);
+    ASSERT_EQ(menue->actions().size(), 5);
+    menue->actions()[1]->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(fs::exists(ziel + ".mix"));
+    EXPECT_EQ(s.z.MixName, "fromMenu.mix");
+    EXPECT_FALSE(s.song.spuren.MixGeaendert);
+    EXPECT_FALSE(s.b.z.DialogOffen) << "the dialog closed";
+    EXPECT_EQ(s.b.hooks.mixName(), "fromMenu.mix");
+
+    // Ctrl+O (character 15) loads through the key chain.
+    s.song = Song(s.u.profil);
+    s.b.tastePress(15);
+    EXPECT_EQ(s.song.spuren[2].Anzahl, 1);
+    EXPECT_EQ(s.song.spuren[2].Eintrag[0], original.spuren[2].Eintrag[0]);
+    EXPECT_EQ(s.song.SongName, "Menu Song");
+    EXPECT_EQ(s.engine.impl().trackPan[2], 60);
+    // Keys that are not the mix commands' go on to the earlier handler.
+    s.b.tastePress(14);
+    EXPECT_EQ(vorher, std::vector<std::string>{"neu"});
+}
+
+TEST(MixAnbindung, WebMenuAndHelpButton)
+{
+    Buehne s;
+    std::vector<std::string> studio;
+    s.b.hooks.StudioFenster = [&](const std::string& t) { studio.push_back(t); };
+    int anderer = 0;
+    s.b.hooks.befehl = [&](Teil, int, const Klick&) { ++anderer; };
+    installiereMixBefehle(s.b, s.anbindung);
+    s.b.OKlick(16, Klick{1, 0, 10, 10});
+    QMenu* menue = s.anbindung.menues.menue();
+    ASSERT_NE(menue, nullptr);
+    ASSERT_EQ(menue->actions().size(), 2);
+    menue->actions()[0]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(studio, std::vector<std::string>{"archiv on"});
+    EXPECT_EQ(s.b.zustand(16), 0);
+
+    bool gezeigt = false;
+    s.anbindung.hilfeZeigen = [&](QDialog& d) {
+        gezeigt = true;
+        return d.result();
+    };
+    s.b.OKlick(14, Klick{});
+    EXPECT_TRUE(gezeigt);
+    EXPECT_EQ(anderer, 0);
+    s.b.OKlick(59, Klick{});  // the drum sequencer's button goes on to the earlier handler
+    EXPECT_EQ(anderer, 1);
+}
+
+}  // namespace
+}  // namespace zelo
