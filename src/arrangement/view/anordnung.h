@@ -285,6 +285,7 @@ private:
     std::map<std::pair<int, bool>, BildCache> bildCache_;
     int letztesSample_ = -1;
     bool letzteMarkierung_ = false;
+    int letzteGruppe_ = -1;
     const QImage* letztesBild_ = nullptr;
     QImage leer_;
     QImage textur_;

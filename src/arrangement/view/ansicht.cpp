@@ -223,13 +223,18 @@ int Anordnung::blockRenderBreite(int breite) const { return std::clamp(breite, 1
 
 const QImage& Anordnung::SampleToHdc(int sampleNr, bool markiert)
 {
-    if (sampleNr == letztesSample_ && markiert == letzteMarkierung_ && letztesBild_) return *letztesBild_;
     const SampleInfo* s = bib.katalog.finden(sampleNr);
+    // The same sample in the same state as last time: nothing to render. A group or name
+    // change (a sample moved to another group, renamed) renders again.
+    if (s && sampleNr == letztesSample_ && markiert == letzteMarkierung_ && letztesBild_ && letzteGruppe_ == s->Gruppe &&
+        letztesBild_->width() == blockRenderBreite(s->Breite))
+        return *letztesBild_;
     const bool muster = InGruppe(bib.bereiche, sampleNr, kBereichDrumMuster);
     const int gruppe = s ? s->Gruppe : 0;
     if (!s || (!muster && gruppe < 1)) return letztesBild_ ? *letztesBild_ : leer_;  // the previous picture stays
     letztesSample_ = sampleNr;
     letzteMarkierung_ = markiert;
+    letzteGruppe_ = gruppe;
     const int breite = blockRenderBreite(muster ? a.PixelProTakt : s->Breite);
     BildCache& c = bildCache_[{sampleNr, markiert}];
     if (c.bild.isNull() || c.gruppe != gruppe || c.name != s->Name || c.name2 != s->Name2 || c.breite != breite) {
