@@ -407,6 +407,17 @@ void ZeloApp::FLoad2()
     b.z.ersteAktivierungAusstehend = screen.start.ersteAktivierungAusstehend;
     b.z.aktuelleSoundgruppe = b.z.aktuelleGruppe = screen.start.aktuelleSoundgruppe;
     b.z.aktuelleDrumgruppe = screen.start.aktuelleDrumgruppe;
+
+    // Every scene's background and source picture decoded once now, while the hourglass shows:
+    // a scene switch then copies decoded pixels instead of decoding a full-screen picture.
+    for (int i = 0; i < SzenenParameterTabelle::kIndizes; ++i) {
+        for (int zeile : {0, 1}) {
+            const std::string& name = b.parameter.zeile(i, zeile);
+            if (name.empty()) continue;
+            const BildRecord r = b.bilder.ALoad(b.ort.pfad(name));
+            if (r.handle) b.bilder.AClose(r.handle);
+        }
+    }
 }
 
 void ZeloApp::FActivate()

@@ -423,3 +423,43 @@ TEST_F(AppFixture, TheLogIsWrittenOnlyWithItsMarkerFile)
 
 }  // namespace
 }  // namespace zelo
+
+namespace zelo {
+namespace {
+
+TEST(BildSpeicher, DecodedPicturesAreKeptUntilTheFileChanges)
+{
+    qtApp();
+    TempDir ordner;
+    const std::string pfad = (ordner.path() / "bild").string();
+    QImage rot(40, 30, QImage::Format_RGB32);
+    rot.fill(Qt::red);
+    ASSERT_TRUE(rot.save(QString::fromStdString(pfad), "PNG"));
+
+    BildSpeicher s;
+    const BildRecord a = s.ALoad(pfad);
+    ASSERT_NE(a.handle, 0);
+    s.AClose(a.handle);
+    const BildRecord b = s.ALoad(pfad);
+    ASSERT_NE(b.handle, 0);
+    EXPECT_EQ(s.zwischengespeichert(), 1);
+    EXPECT_EQ(b.breite, 40);
+    EXPECT_EQ(s.bild(b.handle)->pixel(3, 3), QColor(Qt::red).rgb());
+
+    // A new picture under the same name (other size) is read again.
+    QImage blau(20, 10, QImage::Format_RGB32);
+    blau.fill(Qt::blue);
+    ASSERT_TRUE(blau.save(QString::fromStdString(pfad), "PNG"));
+    const BildRecord c = s.ALoad(pfad);
+    ASSERT_NE(c.handle, 0);
+    EXPECT_EQ(c.breite, 20);
+    EXPECT_EQ(s.bild(c.handle)->pixel(3, 3), QColor(Qt::blue).rgb());
+    EXPECT_EQ(s.bild(b.handle)->pixel(3, 3), QColor(Qt::red).rgb()) << "an open handle keeps its pixels";
+
+    // A file that is gone is no picture, even when it was decoded before.
+    fs::remove(pfad);
+    EXPECT_EQ(s.ALoad(pfad).handle, 0);
+}
+
+}  // namespace
+}  // namespace zelo
