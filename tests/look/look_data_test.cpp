@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -106,7 +107,21 @@ TEST(LookData, PageFileNamesEveryObjectTheCodeUsesInItsScenes)
         {385, 400, 1, 4}, {417, 422, 1, 4}, {429, 444, 1, 4}, {493, 508, 1, 4}, {557, 572, 1, 4},
         {605, 620, 1, 4}, {525, 540, 1, 4}, {383, 383, 1, 4}, {1041, 1043, 1, 4}, {1049, 1050, 1, 4},
         {573, 588, 1, 32}, {641, 656, 1, 32}, {658, 673, 1, 32}, {675, 677, 2, 32}, {682, 682, 1, 32},
-        {1086, 1087, 1, 32}, {1256, 1256, 1, 32}};
+        {1086, 1087, 1, 32}, {1256, 1256, 1, 32},
+        // effect studio, and the effect bank that the drum machine shares in the pad scene
+        {637, 637, 1, 64}, {1111, 1111, 1, 64}, {333, 337, 2, 64}, {359, 381, 2, 64}, {341, 357, 2, 64},
+        {1104, 1104, 1, 64}, {1247, 1247, 1, 64}, {1500, 1549, 1, 64}, {277, 277, 1, 64 | 4},
+        {279, 283, 1, 64 | 4}, {289, 295, 2, 64 | 4}, {297, 301, 1, 64 | 4}, {307, 313, 2, 64 | 4},
+        {315, 319, 1, 64 | 4}, {325, 331, 2, 64 | 4},
+        // the drum effect twins of the pad scene
+        {1284, 1302, 2, 4}, {1332, 1352, 2, 4}, {1755, 1761, 2, 4}, {1770, 1774, 1, 4}, {1781, 1785, 1, 4},
+        // animator
+        {684, 692, 1, 1024}, {694, 700, 1, 1024}, {702, 711, 1, 1024}, {713, 723, 2, 1024},
+        {725, 729, 1, 1024}, {731, 735, 1, 1024}, {737, 741, 2, 1024}, {741, 745, 1, 1024},
+        {1309, 1311, 1, 1024}, {1315, 1320, 1, 1024},
+        // speaker switches, recording level and meter, scratch studio, styles
+        {970, 1003, 1, 1}, {1051, 1082, 1, 8}, {1250, 1252, 2, 8}, {1280, 1280, 1, 2 | 2048},
+        {1870, 1874, 1, 2}};
     for (const auto& u : uses)
         for (int n = u.first; n <= u.last; n += u.step) {
             ASSERT_TRUE(byNumber.count(n)) << "object " << n << " missing in pkonst";
@@ -133,6 +148,7 @@ TEST(LookData, EveryEditionHasItsTextsAndSlots)
         "DISK_EXPORT", "DISK_AVI", "A_EXPORT_TITLE", "A_AVI_INFO_TEXT", "A_AVI_FRAMES", "A_AVI_FRAMES_VALUE",
         "A_AVI_WIDTH", "A_AVI_WIDTH_VALUE", "A_AVI_HEIGHT", "A_AVI_HEIGHT_VALUE", "A_FILTER_AVI", "A_FILTER_BMP",
         "A_LOAD_BMP_TITLE", "A_FILTER_HYP", "A_LOAD_HYP_TITLE", "A_SAVE_HYP_TITLE"};
+    const PageFile helpPage = readPageFile(kDir + "/seiten", pkonstNames());
     for (auto [titel, produkt] : editions) {
         SCOPED_TRACE(titel);
         std::vector<zelo::DataMessage> messages;
@@ -144,6 +160,28 @@ TEST(LookData, EveryEditionHasItsTextsAndSlots)
             for (int s = r[0]; s <= r[1]; ++s) EXPECT_FALSE(d.text(s).empty()) << "slot " << s;
         for (auto* k : keys) EXPECT_FALSE(d.textByKey(k).empty()) << k;
         EXPECT_NE(d.objekt(957)->Text.find("sound group"), std::string::npos);
+        // The equalizer presets: ten bands of three digits, 0 to 100.
+        for (const char* k : {"S_EQ1", "S_EQ2", "S_EQ3"}) {
+            const std::string t = d.textByKey(k);
+            ASSERT_GE(t.size(), 39u) << k;
+            for (int b = 0; b < 10; ++b) {
+                const std::string band = t.substr(b * 4, 3);
+                ASSERT_TRUE(std::all_of(band.begin(), band.end(), ::isdigit)) << k << " band " << b;
+                EXPECT_LE(std::stoi(band), 100) << k << " band " << b;
+            }
+        }
+        // Every help area of the page file has its text, one line.
+        int helps = 0;
+        for (const auto& [name, po] : helpPage.objects) {
+            if (po.type != "Help") continue;
+            ++helps;
+            const auto nr = d.objektNummer(name);
+            ASSERT_TRUE(nr) << name;
+            const auto* o = d.objekt(*nr);
+            EXPECT_FALSE(o->Text.empty()) << name;
+            if (*nr != 9) EXPECT_EQ(o->Text.find('\n'), std::string::npos) << name;
+        }
+        EXPECT_GT(helps, 60);
     }
 }
 
