@@ -198,9 +198,14 @@ void WiedergabeAnzeige::AusgabePegel(int links, int rechts)
     pegelR_ = std::clamp(rechts, 0, 1000);
 }
 
-void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeige& anzeige)
+void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeige& anzeige,
+                                  const MixEinstellungen& mix)
 {
-    (void)b;
+    auto vorigerBooster = w.hooks.BoosterSenden;
+    w.hooks.BoosterSenden = [&b, &w, &mix, vorigerBooster] {
+        if (vorigerBooster) vorigerBooster();
+        BoosterZustandSenden(w.stufe(), mix, {b.zustand(47) != 0, b.zustand(49) != 0, b.zustand(51) != 0});
+    };
     auto voriger = w.hooks.CursorZeichnen;
     w.hooks.CursorZeichnen = [&anzeige, voriger](std::int64_t d, std::int32_t takt) {
         if (voriger) voriger(d, takt);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "playback/booster_senden.h"
 #include "playback/cursor_rechnung.h"
 #include "playback/transport.h"
 #include "screen/bildschirm.h"
@@ -85,7 +86,10 @@ private:
     int pegelL_ = 0, pegelR_ = 0;
 };
 
-// Fills the cursor, time and level hooks of the playback, chaining the ones already set.
-void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeige& anzeige);
+// Fills the cursor, time and level hooks of the playback, chaining the ones already set, and
+// the booster hook: each output start sends the state of switches 47, 49 and 51 with the
+// stored values of `mix` (the arrangement's mix settings).
+void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeige& anzeige,
+                                  const MixEinstellungen& mix);
 
 }  // namespace zelo

@@ -97,7 +97,7 @@ bool weiss(const QImage& s)
 TEST(WiedergabeAnzeige, CursorLineIsDrawnAndRemovedAndTimeShown)
 {
     Buehne s;
-    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige);
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
     const CursorGeometrie g = GeometrieAusObjekten(s.data);
     ASSERT_GT(g.PixelProTakt, 0);
     ASSERT_GT(g.ZeilenHoehe, 0);
@@ -142,7 +142,7 @@ TEST(WiedergabeAnzeige, CursorLineIsDrawnAndRemovedAndTimeShown)
 TEST(WiedergabeAnzeige, ColumnTwentyOneTurnsThePageAndRedrawsTheTracks)
 {
     Buehne s;
-    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige);
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
     int spuren = 0, lineal = 0;
     std::vector<std::pair<int, bool>> zellen;
     s.anzeige.dienste.ZSpuren = [&] { ++spuren; };
@@ -164,7 +164,7 @@ TEST(WiedergabeAnzeige, ColumnTwentyOneTurnsThePageAndRedrawsTheTracks)
 TEST(WiedergabeAnzeige, OtherScenesDrawNoLine)
 {
     Buehne s;
-    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige);
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
     s.b.z.AktiveSzenen = szene::Mixer;
     const QImage vorher = s.b.flaeche.bild().copy();
     s.w.hooks.CursorZeichnen(2 * s.u.profil.VierTaktSamples, 2);
@@ -208,7 +208,7 @@ TEST(Meter, LevelFillsItsShare)
 TEST(WiedergabeAnzeige, MetersOfTheVisibleScenesAndOutputLevels)
 {
     Buehne s;
-    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige);
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
     std::vector<std::pair<int, double>> vu;
     s.anzeige.dienste.ZeigeVU = [&](int n, double w) { vu.emplace_back(n, w); };
     s.b.z.AktiveSzenen = szene::Mixer;
@@ -225,10 +225,53 @@ TEST(WiedergabeAnzeige, MetersOfTheVisibleScenesAndOutputLevels)
     EXPECT_EQ(s.anzeige.letzteAusgabePegel(), (std::array<int, 2>{400, 1000}));
 }
 
+TEST(WiedergabeAnzeige, BoosterSwitchesComeBackOnEveryOutputStart)
+{
+    Buehne s;
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
+    s.w.hooks.Pause = [](int) {};
+    ASSERT_GE(s.song.spuren.BlockSetzen(0, 0, 1), 0);
+    s.b.setZustand(47, 1);
+    s.b.setZustand(49, 1);
+    s.b.setZustand(51, 0);
+    for (int runde = 0; runde < 2; ++runde) {
+        s.w.AllStop("Normal");
+        EXPECT_FALSE(s.stufe.equalizerOn());
+        EXPECT_FALSE(s.stufe.compressorOn());
+        s.w.PlayInit("Normal");
+        for (int i = 0; i < 20 && !s.play.AusgabeGestartet; ++i) s.w.Tick();
+        ASSERT_TRUE(s.play.AusgabeGestartet) << "round " << runde;
+        EXPECT_TRUE(s.stufe.equalizerOn()) << "round " << runde;
+        EXPECT_TRUE(s.stufe.compressorOn()) << "round " << runde;
+        EXPECT_FALSE(s.stufe.stereoWideOn()) << "round " << runde;
+    }
+    s.w.AllStop("Normal");
+}
+
+TEST(BoosterSenden, SwitchesDecideWhatIsOnWithBrokenValuesSkipped)
+{
+    Engine engine{[] {
+        EngineOptions o;
+        o.audio = AudioMode::Manual;
+        return o;
+    }()};
+    OutputStage stufe{engine};
+    MixEinstellungen mix;
+    mix.MixWertSetzen("BoostEQ_0", "abc");  // not a number: band 0 takes 0
+    mix.MixWertSetzen("BoostStereoWide", "32767");
+    BoosterZustandSenden(stufe, mix, {true, false, true});
+    EXPECT_TRUE(stufe.equalizerOn());
+    EXPECT_FALSE(stufe.compressorOn());
+    EXPECT_TRUE(stufe.stereoWideOn());
+    BoosterZustandSenden(stufe, mix, {false, false, false});
+    EXPECT_FALSE(stufe.equalizerOn());
+    EXPECT_FALSE(stufe.stereoWideOn());
+}
+
 TEST(MixAnbindung, DiskMenuSaveAndLoadKeyThroughTheScreen)
 {
     Buehne s;
-    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige);
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
     std::vector<std::string> vorher;
     s.b.hooks.taste = [&](const std::string& t) { vorher.push_back(t); };
     int stops = 0;
