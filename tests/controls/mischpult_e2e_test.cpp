@@ -14,6 +14,8 @@
 #include "screen/laden.h"
 #include "shell/edition.h"
 
+#include "../mixfile/mix_fixture.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -150,6 +152,21 @@ TEST(MischpultE2E, FaderKnobAndTempoThroughTheScreen)
     p.maus(QEvent::MouseButtonRelease, t.x() + 40, t.y(), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(p.song.AktuellesTempo, 146);
     EXPECT_EQ(p.engine->impl().pitchValue, p.play.PitchWert);
+
+    // Saved with the mix and read back: the mixer controls and the engine take the values again.
+    const std::int16_t lautstaerke = p.song.spuren.SpurVolumen[0], pan = p.song.spuren.SpurPan[0];
+    test::Umgebung u;
+    const std::string datei = u.ordner / "mischung.mix";
+    ASSERT_TRUE(MixSchreiben(datei, 0, p.song, u.kontext));
+    p.song.spuren.MixerZuruecksetzen();
+    p.engine->RWaveParam(60, 22800);
+    ASSERT_TRUE(MixLesen(datei, u.ordner.pfad(), p.song, u.kontext));
+    EXPECT_EQ(p.song.spuren.SpurVolumen[0], lautstaerke);
+    EXPECT_EQ(p.song.spuren.SpurPan[0], pan);
+    p.regler->mixerAuffrischen();
+    EXPECT_EQ(p.engine->impl().trackVolume[0], lautstaerke);
+    EXPECT_EQ(p.regler->RExtra.ReglerGetWert(p.data.objekt(813)->ReglerNummer - 1), lautstaerke);
+    EXPECT_DOUBLE_EQ(knopf.Value, pan / 255.0);
 
     // Closing the mixer hides its knobs; a press there no longer turns them.
     p.b->setZustand(22, 0);
