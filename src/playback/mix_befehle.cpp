@@ -195,7 +195,12 @@ bool MixBefehle::MixLaden(const std::string& modus)
     const std::string quelle = LeseQuelle(datei, z_.TempPfad, d_.Beschreibbar, kopie);
     // The mix is read beside the current one, which stays untouched when the file is unusable.
     Song neu(kontext_.profil);
+    // An older file clears the arrangement first, which saves the undo state of the mix the
+    // user had, not of the empty one being filled.
+    const auto leeren = kontext_.VorDemLeeren;
+    if (leeren) kontext_.VorDemLeeren = [this, leeren](Song&) { leeren(song_); };
     const bool ok = MixLesen(quelle, z_.ArbeitsPfad, neu, kontext_);
+    kontext_.VorDemLeeren = leeren;
     if (kopie) {
         std::error_code ec;
         fs::remove(quelle, ec);

@@ -286,6 +286,16 @@ TEST(MixBefehle, ReadOnlyFileIsReadThroughATemporaryCopy)
     EXPECT_EQ(DateiInhalt(quelle), DateiInhalt(pfad));
     std::filesystem::remove(quelle);
 
+    // A link planted under the copy's name is replaced, never written through.
+    const std::string opfer = r.u.ordner / "victim.txt";
+    DateiAnlegen(opfer, "keep");
+    std::filesystem::create_symlink(opfer, r.z.TempPfad + kLadeKopie);
+    const std::string ueberLink = LeseQuelle(pfad, r.z.TempPfad, [](const std::string&) { return false; }, kopie);
+    EXPECT_TRUE(kopie);
+    EXPECT_EQ(DateiInhalt(opfer), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(ueberLink));
+    std::filesystem::remove(ueberLink);
+
     std::vector<std::string> gefragt;
     r.d.Beschreibbar = [&](const std::string& p) {
         gefragt.push_back(p);
