@@ -121,7 +121,7 @@ TEST(LookData, PageFileNamesEveryObjectTheCodeUsesInItsScenes)
         {1309, 1311, 1, 1024}, {1315, 1320, 1, 1024},
         // speaker switches, recording level and meter, scratch studio, styles
         {970, 1003, 1, 1}, {1051, 1082, 1, 8}, {1250, 1252, 2, 8}, {1280, 1280, 1, 2 | 2048},
-        {1870, 1874, 1, 2}};
+        {1870, 1874, 1, 2}, {1278, 1278, 1, 2}, {44, 45, 1, 512}};
     for (const auto& u : uses)
         for (int n = u.first; n <= u.last; n += u.step) {
             ASSERT_TRUE(byNumber.count(n)) << "object " << n << " missing in pkonst";
@@ -179,7 +179,9 @@ TEST(LookData, EveryEditionHasItsTextsAndSlots)
             ASSERT_TRUE(nr) << name;
             const auto* o = d.objekt(*nr);
             EXPECT_FALSE(o->Text.empty()) << name;
-            if (*nr != 9) EXPECT_EQ(o->Text.find('\n'), std::string::npos) << name;
+            if (*nr != 9) {
+                EXPECT_EQ(o->Text.find('\n'), std::string::npos) << name;
+            }
         }
         EXPECT_GT(helps, 60);
     }
