@@ -192,11 +192,31 @@ TEST(EditorZurueck, TrimsAndVolumeGoIntoTheBlock)
     EXPECT_EQ(song.spuren[2].Eintrag[std::size_t(r.z.editSlot)].Volume, 16383);
     EXPECT_TRUE(r.RExtra.sample.Aktive);
 
+    // Dragged with the mouse: the pop-up slider still sits where the handle was at opening.
+    const ReglerStruct& qs = r.RExtra.ReglerListe[std::size_t(q)];
+    EXPECT_EQ(qs.XClickPos, 424);
+    EXPECT_EQ(qs.YClickPos, 208);
+    r.antwort(r.mausDown(Klick{1, 0, 426, 210}));
+    EXPECT_TRUE(r.Sampi.sichtbar());
+    r.antwort(r.mausMove(Klick{1, 0, 426, 900}));
+    EXPECT_EQ(song.spuren[2].Eintrag[std::size_t(r.z.editSlot)].Volume, -16384);
+    EXPECT_TRUE(r.RExtra.sample.Aktive) << "the quick slider keeps the editor open";
+    r.antwort(r.mausUp(Klick{1, 0, 426, 900}));
+    EXPECT_FALSE(r.Sampi.sichtbar());
+    ASSERT_GT(r.z.QuickRegler, 0) << "released: a new quick slider at the handle's new place";
+    const ReglerStruct& neu = r.RExtra.ReglerListe[std::size_t(r.z.QuickRegler - 1)];
+    EXPECT_EQ(neu.YClickPos, 220 - 4) << "volume 0: the line lies H - 2 rows down";
+    EXPECT_EQ(neu.XClickPos, 432);
+    EXPECT_TRUE(r.RExtra.sample.Aktive);
+
     // Any other slider closes the editor and its quick slider.
     EXPECT_TRUE(r.SetRegler(fader.ReglerNummer - 1));
     EXPECT_FALSE(r.RExtra.sample.Aktive);
     EXPECT_EQ(r.z.QuickRegler, 0);
     EXPECT_FALSE(r.RExtra.gueltig(q));
+    int offen = 0;
+    for (const ReglerStruct& x : r.RExtra.ReglerListe) offen += x.RExists ? 1 : 0;
+    EXPECT_EQ(offen, 1) << "only the fader is left: no quick slider leaked";
 }
 
 }  // namespace
