@@ -297,7 +297,7 @@ void drawPassive(QPainter& p, const Ctx& c, const ObjectDef& o)
     }
 }
 
-void drawSceneBase(QPainter& p, const Ctx& c, const SceneDef& sc)
+void drawSceneBase(QPainter& p, const Ctx& c)
 {
     const int W = c.l.width, H = c.l.height;
     p.fillRect(QRect(0, 0, W, H), kBack);
@@ -307,14 +307,6 @@ void drawSceneBase(QPainter& p, const Ctx& c, const SceneDef& sc)
     p.fillRect(QRect(0, c.s(54), W, 1), kLine);
     p.fillRect(QRect(0, c.s(104), W, 1), kLine);
     p.fillRect(QRect(0, c.s(576), W, c.s(4)), QColor(0x0a, 0x0b, 0x0e));
-    if (!sc.full) return;
-    QString title = QString::fromStdString(sc.name).toUpper();
-    if (sc.bit != 1) {
-        QFont f = labelFont(c.s(44), true);
-        p.setFont(f);
-        p.setPen(QColor(255, 255, 255, 10));
-        p.drawText(QRect(0, c.s(104), W, c.s(470)), Qt::AlignRight | Qt::AlignBottom, title + "  ");
-    }
 }
 
 void savePicture(const QImage& img, const std::string& path)
@@ -517,7 +509,7 @@ void renderSet(const Model& m, const Layout& l, const std::string& dir)
         }
         QImage img = sheet(l, sc.full || sc.bit != 2 ? 3 : 1);
         QPainter p(&img);
-        if (sc.full) drawSceneBase(p, c, sc);
+        if (sc.full) drawSceneBase(p, c);
         drawObjects(p, c, objects);
         for (auto* o : underFrame) drawPassive(p, c, *o);
         p.end();
