@@ -184,7 +184,7 @@ void WiedergabeAnzeige::VolBars()
     if (b_.SzeneAktiv(szene::Mixer)) {
         const int pegel = w_.zustand().Aufnahme ? e.ARecPegel(1) : 0;
         if (w_.profil().IstBrixa4) meter(meterMixerObjekt(), pegel);
-        else rufe(dienste.ZeigeVU, 1252, pegel / 32767.0);
+        else vu(1252, pegel / 32767.0);
     }
     if (b_.SzeneAktiv(szene::Effect) && !(dienste.StretchGeladen && dienste.StretchGeladen())) {
         const bool vorschau = dienste.EffektVorschauAn && dienste.EffektVorschauAn();
@@ -192,10 +192,20 @@ void WiedergabeAnzeige::VolBars()
     }
 }
 
+void WiedergabeAnzeige::vu(int objekt, double wert)
+{
+    wert = std::clamp(wert, 0.0, 1.0);
+    if (dienste.ZeigeVU) dienste.ZeigeVU(objekt, wert);
+    else meter(objekt, static_cast<int>(wert * 32767.0 + 0.5));
+}
+
 void WiedergabeAnzeige::AusgabePegel(int links, int rechts)
 {
     pegelL_ = std::clamp(links, 0, 1000);
     pegelR_ = std::clamp(rechts, 0, 1000);
+    // The output stage's left and right meters.
+    vu(44, pegelL_ / 1000.0);
+    vu(45, pegelR_ / 1000.0);
 }
 
 void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeige& anzeige,

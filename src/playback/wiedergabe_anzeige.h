@@ -57,7 +57,7 @@ public:
     void CursorZeichnen(std::int64_t d, std::int32_t cursorTakt);
     // One meter step (every second timer step).
     void VolBars();
-    // The output stage's levels as the pump reads them, 0..1000.
+    // The output stage's levels as the pump reads them, 0..1000: meters 44 and 45.
     void AusgabePegel(int links, int rechts);
     std::array<int, 2> letzteAusgabePegel() const { return {pegelL_, pegelR_}; }
     // The status field shows time 0 at the marker bar.
@@ -75,6 +75,8 @@ private:
     void linie(int x, int y, int h, Spalte& s);
     void loeschen();
     void meter(int objekt, int pegel);
+    // The graphics window's VU display when there is one, else a bar meter on the object.
+    void vu(int objekt, double wert);
     bool calvo() const { return b_.edition.IstCalvo; }
 
     Bildschirm& b_;

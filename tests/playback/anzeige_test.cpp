@@ -221,8 +221,22 @@ TEST(WiedergabeAnzeige, MetersOfTheVisibleScenesAndOutputLevels)
     const QPoint mitte(o->Koordinaten[ZielX] + s.data.layout.OffsetX + o->Koordinaten[Breite] / 2,
                        o->Koordinaten[ZielY] + s.data.layout.OffsetY + o->Koordinaten[Hoehe] / 2);
     EXPECT_EQ(s.b.flaeche.bild().pixelColor(mitte), QColor(16, 16, 16)) << "a silent drum machine: empty meter";
+    vu.clear();
     s.w.hooks.Pegel(400, 1200);
     EXPECT_EQ(s.anzeige.letzteAusgabePegel(), (std::array<int, 2>{400, 1000}));
+    EXPECT_EQ(vu, (std::vector<std::pair<int, double>>{{44, 0.4}, {45, 1.0}}));
+
+    // Without the graphics window the output meters are drawn as bars on their objects.
+    s.anzeige.dienste.ZeigeVU = nullptr;
+    const SeitenObjekt* links = s.data.objekt(44);
+    ASSERT_NE(links, nullptr);
+    const QRect r(links->Koordinaten[ZielX] + s.data.layout.OffsetX, links->Koordinaten[ZielY] + s.data.layout.OffsetY,
+                  links->Koordinaten[Breite], links->Koordinaten[Hoehe]);
+    ASSERT_FALSE(r.isEmpty());
+    s.w.hooks.Pegel(1000, 0);
+    EXPECT_NE(s.b.flaeche.bild().pixelColor(r.center()), QColor(16, 16, 16)) << "full level: filled";
+    s.w.hooks.Pegel(0, 0);
+    EXPECT_EQ(s.b.flaeche.bild().pixelColor(r.center()), QColor(16, 16, 16)) << "a stop empties it";
 }
 
 TEST(WiedergabeAnzeige, BoosterSwitchesComeBackOnEveryOutputStart)
