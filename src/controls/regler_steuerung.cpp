@@ -464,6 +464,20 @@ void ReglerSteuerung::mixerAuffrischen()
     }
 }
 
+void ReglerSteuerung::soloStummAbgleichen()
+{
+    auto abgleichen = [](const std::array<std::int16_t, 64>& schirm, std::array<std::int16_t, 64>& gesehen,
+                         std::vector<std::int16_t>& spur) {
+        for (std::size_t t = 0; t < schirm.size(); ++t) {
+            if (schirm[t] == gesehen[t]) continue;
+            gesehen[t] = schirm[t];
+            if (t < spur.size()) spur[t] = schirm[t] != 0 ? 1 : 0;
+        }
+    };
+    abgleichen(b_.z.SpurSolo, soloGesehen_, song_.spuren.SpurSolo);
+    abgleichen(b_.z.SpurStumm, stummGesehen_, song_.spuren.SpurStumm);
+}
+
 // ---------------------------------------------------------------- block editor
 
 SpurEintrag* ReglerSteuerung::bearbeiteterBlock()
@@ -596,6 +610,8 @@ int ReglerSteuerung::mausMove(const Klick& k)
 
 int ReglerSteuerung::mausUp(const Klick& k)
 {
+    // Every release passes here first: the switches the press just toggled go to playback.
+    soloStummAbgleichen();
     const int h = RExtra.MouseUp(k.button, k.shift, k.x, k.y);
     if (h >= 0 && z.QuickRegler == h + 1) {
         // The block editor's volume slider is released: a new one sits at the handle's new place.

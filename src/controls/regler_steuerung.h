@@ -95,6 +95,10 @@ public:
     void LautsprecherSchalter(int onr);
     // The mixer state into the mixer controls and the engine, after loading or clearing.
     void mixerAuffrischen();
+    // Solo and mute switches toggled on the screen since the last call go into the
+    // arrangement's mixer state, which playback reads. Only changed entries are copied, so
+    // values set on the arrangement side (a mix load) are never overwritten by old ones.
+    void soloStummAbgleichen();
 
     // Block editor
     void SEOeffnen(int spur, int slot, int x, int y, int sampleBreite, int spurHoehe, int pixelProTakt);
@@ -132,6 +136,7 @@ private:
     Engine* engine_;
     OutputStage* stufe_;
     int quickSpurHandle_ = 0;
+    std::array<std::int16_t, 64> soloGesehen_{}, stummGesehen_{};
     bool mainErstellt_ = false, mixerErstellt_ = false, drumErstellt_ = false, bilderGeladen_ = false;
 };
 

@@ -153,6 +153,25 @@ TEST(MischpultE2E, FaderKnobAndTempoThroughTheScreen)
     EXPECT_EQ(p.song.AktuellesTempo, 146);
     EXPECT_EQ(p.engine->impl().pitchValue, p.play.PitchWert);
 
+    // Solo of track 1 and mute of track 2 in the mixer reach the arrangement's mixer state.
+    auto klick = [&](int onr) {
+        const auto& c = p.data.objekt(onr)->Koordinaten;
+        const int x = c[ZielX] + c[Breite] / 2, y = c[ZielY] + c[Hoehe] / 2;
+        p.maus(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+        p.maus(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
+    };
+    klick(846);
+    klick(880);
+    EXPECT_EQ(p.song.spuren.SpurSolo[0], 1);
+    EXPECT_EQ(p.song.spuren.SpurStumm[1], 1);
+    EXPECT_EQ(p.b->zustand(210), 1) << "the row's solo button mirrors the mixer";
+    klick(846);
+    EXPECT_EQ(p.song.spuren.SpurSolo[0], 0);
+    p.song.spuren.SpurStumm[1] = 0;  // set on the arrangement side: not overwritten by the screen's old value
+    klick(846);
+    EXPECT_EQ(p.song.spuren.SpurStumm[1], 0);
+    EXPECT_EQ(p.song.spuren.SpurSolo[0], 1);
+
     // Saved with the mix and read back: the mixer controls and the engine take the values again.
     const std::int16_t lautstaerke = p.song.spuren.SpurVolumen[0], pan = p.song.spuren.SpurPan[0];
     test::Umgebung u;
