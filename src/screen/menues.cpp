@@ -79,6 +79,45 @@ QMenu* MenueFenster::DiskMenue(int art, int x, int y, QWidget* fenster, bool zei
     return menue_.get();
 }
 
+ListenMenue::ListenMenue(const TextTabellen& texte)
+{
+    auto text = [&](const char* key, const char* ersatz) {
+        const std::string t = texte.textByKey(key);
+        return QString::fromStdString(t.empty() ? std::string(ersatz) : t);
+    };
+    hyper = menue.addAction(text("M_HYPER", "Groove generator"));
+    menue.addSeparator();
+    sortimport = menue.addAction(text("M_SORTIMPORT", "Sort by import"));
+    sortalpha = menue.addAction(text("M_SORTALPHA", "Sort by name"));
+    sortharm = menue.addAction(text("M_SORTHARM", "Sort by harmony"));
+    sortlang = menue.addAction(text("M_SORTLANG", "Sort by length"));
+    menue.addSeparator();
+    samplename = menue.addAction(text("M_SAMPLENAME", "Rename..."));
+    sampleloesch = menue.addAction(text("M_SAMPLELOESCH", "Delete"));
+    const std::pair<QAction*, int> sorten[] = {{sortimport, 1}, {sortalpha, 2}, {sortharm, 4}, {sortlang, 8}};
+    for (const auto& [act, modus] : sorten) {
+        act->setCheckable(true);
+        QObject::connect(act, &QAction::triggered, &menue, [this, m = modus] {
+            sortWaehlen(m);
+            rufe(aktionen.sortieren, m);
+        });
+    }
+    sortWaehlen(1);
+    QObject::connect(hyper, &QAction::triggered, &menue, [this] { rufe(aktionen.hyper); });
+    QObject::connect(samplename, &QAction::triggered, &menue, [this] { rufe(aktionen.umbenennen); },
+                     Qt::QueuedConnection);
+    QObject::connect(sampleloesch, &QAction::triggered, &menue, [this] { rufe(aktionen.loeschen); });
+}
+
+void ListenMenue::sortWaehlen(int modus)
+{
+    SortModus = modus;
+    sortimport->setChecked(modus == 1);
+    sortalpha->setChecked(modus == 2);
+    sortharm->setChecked(modus == 4);
+    sortlang->setChecked(modus == 8);
+}
+
 std::string QtFilter(const std::string& filter)
 {
     std::vector<std::string> teile;

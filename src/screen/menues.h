@@ -59,6 +59,32 @@ private:
     std::unique_ptr<QMenu> menue_;
 };
 
+// The sample list's context menu: the groove generator entry, the four sort orders (exactly
+// one checked), rename and delete.
+struct ListenMenueAktionen {
+    std::function<void()> hyper;
+    std::function<void(int sortModus)> sortieren;  // 1 import, 2 alphabet, 4 harmony, 8 length
+    std::function<void()> umbenennen;              // the rename dialog
+    std::function<void()> loeschen;                // delete the selected library sample
+};
+
+class ListenMenue {
+public:
+    ListenMenue(const TextTabellen& texte);
+    ListenMenueAktionen aktionen;
+    int SortModus = 1;
+    QMenu menue;
+    QAction* hyper = nullptr;
+    QAction* sortimport = nullptr;
+    QAction* sortalpha = nullptr;
+    QAction* sortharm = nullptr;
+    QAction* sortlang = nullptr;
+    QAction* samplename = nullptr;
+    QAction* sampleloesch = nullptr;
+    // Checks the entry of the mode and unchecks the other three.
+    void sortWaehlen(int modus);
+};
+
 // Converts a dialog filter "Name (*.a)|*.a;*.b|..." into Qt's "Name (*.a *.b);;...".
 std::string QtFilter(const std::string& filter);
 

@@ -116,6 +116,37 @@ TEST(Menues, FilterBecomesQtFilter)
     EXPECT_EQ(QtFilter("Samples (*.zsf, *.wav)|*.zsf;*.wav|All|*.*"), "Samples (*.zsf *.wav);;All (*.*)");
 }
 
+TEST(Menues, ListMenuChecksExactlyOneSortOrder)
+{
+    app();
+    const TextTabellen t = Texte();
+    ListenMenue m(t);
+    std::vector<int> sortiert;
+    int umbenannt = 0, geloescht = 0;
+    m.aktionen.sortieren = [&](int s) { sortiert.push_back(s); };
+    m.aktionen.umbenennen = [&] { ++umbenannt; };
+    m.aktionen.loeschen = [&] { ++geloescht; };
+    EXPECT_TRUE(m.sortimport->isChecked());
+    EXPECT_EQ(m.SortModus, 1);
+    m.sortalpha->trigger();
+    EXPECT_FALSE(m.sortimport->isChecked());
+    EXPECT_TRUE(m.sortalpha->isChecked());
+    m.sortlang->trigger();
+    m.sortharm->trigger();
+    EXPECT_TRUE(m.sortharm->isChecked());
+    EXPECT_FALSE(m.sortlang->isChecked());
+    EXPECT_FALSE(m.sortalpha->isChecked());
+    EXPECT_EQ(sortiert, (std::vector<int>{2, 8, 4}));
+    // Triggering a checked entry again keeps it the one checked.
+    m.sortharm->trigger();
+    EXPECT_TRUE(m.sortharm->isChecked());
+    m.sampleloesch->trigger();
+    m.samplename->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(umbenannt, 1);
+    EXPECT_EQ(geloescht, 1);
+}
+
 // ---- File dialogs ----------------------------------------------------------------------------
 
 TEST(DateiDialoge, SaveDialogCarriesNamesAndWavesChoice)
