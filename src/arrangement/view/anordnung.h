@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,6 +142,14 @@ struct AnordnungDienste {
     // The program's own save folders: user sample files are deleted only inside them.
     std::vector<std::string> SavOrdner;
     std::function<void()> mixerZuruecksetzen;  // redraw the mixer after a new arrangement
+    // The drum machine's bar table (rows of 16 step masks and the bar's pattern number) and
+    // the step matrix of the matrix scene.
+    std::span<std::array<std::int16_t, 17>> TaktMuster;
+    std::function<std::array<std::int16_t, 16>()> MatrixGetLeds;
+    std::function<void(const std::array<std::int16_t, 16>&)> MatrixSetLeds;
+    std::function<void(const std::string&, std::int64_t, std::int64_t)> RDrum;
+    std::function<void()> DrumListeNeu;  // rebuild and sort the drum pattern group's list
+    bool AufnahmeHaeltZurueck = false;   // a recording merge holds the track redraws back
 };
 
 // Clipboard record of "seltemp".
@@ -217,6 +226,12 @@ public:
     void ListenRegler(int wert);
     // One main-loop tick: slider targets, held scroll buttons, edge scrolling.
     void Tick();
+
+    // ---- bar patterns of the drum track (takt_muster.cpp) ----
+    std::array<std::int16_t, 16> TempMatrix{};
+    void TaktNeu();
+    void SetTaktLeds(int takt);
+    void GetTaktLeds(int takt, int modus);
 
     // ---- editing (bearbeiten.cpp) ----
     void SpurDruck(const Klick& k, bool nurDrum);

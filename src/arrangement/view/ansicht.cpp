@@ -320,6 +320,7 @@ void Anordnung::LinealNeu()
     const int zelle = v.RotTakt - v.ErsterTakt;
     v.RotZelle = (zelle >= 0 && zelle < SichtbareTakte) ? zelle : SichtbareTakte;
     for (int n = 1; n <= SichtbareTakte; ++n) TaktZelle(n, n - 1 != v.RotZelle);
+    TaktNeu();
     SetHScroll();
 }
 
@@ -334,6 +335,7 @@ void Anordnung::SetRot(int takt)
         TaktZelle(takt - v.ErsterTakt + 1, false);
         const int zelle = takt - v.ErsterTakt;
         v.RotZelle = (zelle >= 0 && zelle < SichtbareTakte) ? zelle : SichtbareTakte;
+        TaktNeu();
     }
 }
 
