@@ -4,9 +4,9 @@ namespace zelo {
 
 Anwendungszustand::Anwendungszustand(const EditionProfile& profil, Einstellungen& einstellungen,
                                      BibliothekDienste& dienste, Meldungen& meldungen, Engine& engine,
-                                     OutputStage& stufe)
+                                     OutputStage& stufe, const std::string& tempOrdner)
     : bibliothek(profil, einstellungen, dienste), gruppen(profil), song(profil),
-      mixKontext(profil, bibliothek, meldungen), laengen(bibliothek.katalog), quellen(bibliothek.katalog, archive),
+      mixKontext(profil, bibliothek, meldungen), undo(tempOrdner, mixKontext), laengen(bibliothek.katalog), quellen(bibliothek.katalog, archive),
       wiedergabe(profil, song.spuren, laengen, quellen, engine, stufe, play, meldungen)
 {
 }

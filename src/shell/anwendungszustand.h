@@ -13,6 +13,7 @@
 #include "library/catalog.h"
 #include "library/group_lists.h"
 #include "mixfile/mixfile.h"
+#include "mixfile/undo.h"
 #include "playback/play_state.h"
 #include "playback/sample_quellen.h"
 #include "playback/transport.h"
@@ -23,7 +24,7 @@ namespace zelo {
 
 struct Anwendungszustand {
     Anwendungszustand(const EditionProfile& profil, Einstellungen& einstellungen, BibliothekDienste& dienste,
-                      Meldungen& meldungen, Engine& engine, OutputStage& stufe);
+                      Meldungen& meldungen, Engine& engine, OutputStage& stufe, const std::string& tempOrdner);
     Anwendungszustand(const Anwendungszustand&) = delete;
     Anwendungszustand& operator=(const Anwendungszustand&) = delete;
 
@@ -32,6 +33,7 @@ struct Anwendungszustand {
     GruppenListen gruppen;
     Song song;
     MixKontext mixKontext;
+    Undo undo;  // its file lies in the private temporary folder
     KatalogLaengen laengen;
     KatalogQuellen quellen;
     PlayZustand play;

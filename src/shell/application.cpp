@@ -205,8 +205,9 @@ void ZeloApp::bibliothekVerbinden()
 Anwendungszustand& ZeloApp::daten()
 {
     if (daten_) return *daten_;
+    const fs::path temp = screen.tempOrdner.empty() ? privaterTempOrdner() : screen.tempOrdner;
     daten_ = std::make_unique<Anwendungszustand>(profil, einstellungen, bibliothekDienste, *meldungen, *engine,
-                                                 *endstufe);
+                                                 *endstufe, temp.empty() ? std::string() : temp.string());
     Anwendungszustand& d = *daten_;
     BibliotheksPfade& bp = d.bibliothek.pfade;
     bp.WindowsPfad = pfade.WindowsPfad;
@@ -689,6 +690,7 @@ void ZeloApp::KillTemps()
     for (const fs::path& p : screen.TempDateien) weg(p.string());
     weg(pfade.ProgrammPfad.empty() ? std::string() : pfade.ProgrammPfad + "temp.flo");
     for (const std::string& p : engineDateien) weg(p);
+    if (daten_ && fs::path(daten_->undo.Datei()).is_absolute()) weg(daten_->undo.Datei());
     if (teile.weitereTempDateien)
         for (const std::string& p : teile.weitereTempDateien()) weg(p);
 }

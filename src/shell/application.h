@@ -83,7 +83,7 @@ struct SpaetereTeile {
     std::function<void()> drumTastenLoeschen;                                    // drum-key state
     std::function<void()> hilfeBildNachOben;                                     // help picture box
     std::function<void()> schlussStudios;                                        // studio windows, block drawing
-    std::function<std::vector<std::string>()> weitereTempDateien;                // metronome, patterns, undo
+    std::function<std::vector<std::string>()> weitereTempDateien;                // metronome copy, drum patterns
 };
 
 class ZeloApp {

@@ -261,6 +261,8 @@ TEST_F(AppFixture, KillTempsRemovesEngineAndTemporaryFiles)
     for (const auto& p : app->screen.TempDateien) dateien.push_back(p);
     dateien.push_back(app->engineDateien[0]);
     dateien.push_back(programm + "/temp.flo");
+    dateien.push_back(app->daten().undo.Datei());
+    EXPECT_EQ(fs::path(dateien.back()).parent_path(), app->screen.tempOrdner) << "one private folder";
     for (const auto& d : dateien) {
         ASSERT_FALSE(d.empty());
         std::ofstream(d) << "x";
