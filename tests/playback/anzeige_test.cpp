@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,22 @@ TEST(MixAnbindung, DiskMenuSaveAndLoadKeyThroughTheScreen)
     EXPECT_EQ(s.song.spuren[2].Eintrag[0], original.spuren[2].Eintrag[0]);
     EXPECT_EQ(s.song.SongName, "Menu Song");
     EXPECT_EQ(s.engine.impl().trackPan[2], 60);
+    // Ctrl+E exports through the wave dialog; the main-loop ticks carry the render.
+    const std::string wave = s.u.ordner / "song.wav";
+    s.anbindung.dialoge.zeigen = [&](QDialog& d) {
+        auto& dd = static_cast<DateiDialog&>(d);
+        EXPECT_EQ(dd.art, DateiDialog::Art::WaveExport);
+        EXPECT_FALSE(dd.groesse->text().isEmpty());
+        dd.datei->selectFile(QString::fromStdString(s.u.ordner / "song"));
+        return int(QDialog::Accepted);
+    };
+    s.w.hooks.Pause = [](int) {};
+    s.b.tastePress(5);
+    EXPECT_TRUE(s.play.RenderModus);
+    EXPECT_TRUE(RenderBisEnde(s.w));
+    ASSERT_TRUE(fs::exists(wave));
+    EXPECT_EQ(fs::file_size(wave), 44u + std::uintmax_t(3 * s.u.profil.VierTaktSamples)) << "bars 0..2 of the song";
+
     // Keys that are not the mix commands' go on to the earlier handler.
     s.b.tastePress(14);
     EXPECT_EQ(vorher, std::vector<std::string>{"neu"});
