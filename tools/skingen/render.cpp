@@ -221,12 +221,12 @@ void drawCaption(QPainter& p, const Ctx& c, const ObjectDef& o, const QRect& r)
     if (r.height() >= r.width()) {
         const int pitch = std::max({r.width() + c.s(12), c.s(38), c.s(std::stoi(o.key("capw", "0")))});
         const QRect box(r.center().x() - pitch / 2, r.bottom() + 1 + c.s(2), pitch, c.s(14));
-        while (f.pixelSize() > 6 && QFontMetricsF(f).horizontalAdvance(cap) > box.width()) f.setPixelSize(f.pixelSize() - 1);
+        while (f.pixelSize() > 5 && QFontMetricsF(f).horizontalAdvance(cap) > box.width()) f.setPixelSize(f.pixelSize() - 1);
         p.setFont(f); p.setPen(ink);
         p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, cap);
     } else {
         const QRect box(r.left() - c.s(64), r.top(), c.s(60), r.height());
-        while (f.pixelSize() > 6 && QFontMetricsF(f).horizontalAdvance(cap) > box.width()) f.setPixelSize(f.pixelSize() - 1);
+        while (f.pixelSize() > 5 && QFontMetricsF(f).horizontalAdvance(cap) > box.width()) f.setPixelSize(f.pixelSize() - 1);
         p.setFont(f); p.setPen(ink);
         p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, cap);
     }
