@@ -36,7 +36,7 @@ inline QApplication& app()
 }
 
 struct Arbeitsplatz {
-    EditionProfile profil = profileForTitle("Brixa Zelo3");
+    EditionProfile profil;
     fs::path ordner;
     ScreenData data;
     std::unique_ptr<Bildschirm> b;
@@ -55,7 +55,7 @@ struct Arbeitsplatz {
     int antwort = 6;                     // answer of every message box
     std::uint32_t uhr = 100000;
 
-    explicit Arbeitsplatz(bool mitEngine = true)
+    explicit Arbeitsplatz(bool mitEngine = true, const char* titel = "Brixa Zelo3") : profil(profileForTitle(titel))
     {
         app();
         ordner = fs::temp_directory_path() /

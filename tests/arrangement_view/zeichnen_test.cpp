@@ -175,3 +175,30 @@ TEST_F(Zeichnen, SpurenScrollenMitPfeiltasten)
 
 }  // namespace
 }  // namespace zelo::testing
+
+namespace zelo::testing {
+namespace {
+
+// Where the drum track takes no part, all 32 tracks are ordinary rows and the drum row
+// takes nothing.
+TEST(ZeichnenOhneDrumSpur, ZweiunddreissigGewoehnlicheSpuren)
+{
+    Arbeitsplatz w(false, "Calvo Zelo");
+    Anordnung& an = *w.an;
+    Spuren& sp = w.song.spuren;
+    ASSERT_FALSE(w.profil.drumTrackPlays());
+    EXPECT_EQ(an.DrumSpur(), -1);
+    EXPECT_LT(w.zeileY(sp.LetzteSpur()), 0);
+    EXPECT_LT(an.SampleAblegen(an.a.Links + 10, an.a.DrumY + an.a.ZeilenHoehe / 2, w.loop(1, 1), false), 0)
+        << "the drum row places nothing";
+    const int s = w.loop(1, 2);
+    ASSERT_GT(s, 0);
+    ASSERT_GE(sp.BlockSetzen(31, 0, s), 0);
+    for (int i = 0; i < 16; ++i) w.taste(Qt::Key_Down);
+    EXPECT_EQ(w.b->z.SpurOffset, 16);
+    EXPECT_EQ(w.zeileY(31), an.a.Oben + 15 * (an.a.ZeilenHoehe + an.a.ZeilenAbstand));
+    EXPECT_EQ(w.pixel(an.a.Links + 5, w.zeileY(31) + 1), an.SampleToHdc(s, false).pixel(5, 1));
+}
+
+}  // namespace
+}  // namespace zelo::testing

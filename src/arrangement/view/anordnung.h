@@ -218,6 +218,7 @@ public:
     void ScrollWiederholen();
     void ZumEnde();
     void SpurenScrollen(int schritt);     // Up and Down keys
+    void ZeilenNeu();
     void SeiteScrollen(int takte);        // Page keys
     void LinealDoppelKlick(const Klick& k);
     // Slider values 0..32767 from the control layer.

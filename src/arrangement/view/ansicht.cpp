@@ -516,6 +516,13 @@ void Anordnung::ZumEnde()
     ZSpuren();
 }
 
+// Every row track is redrawn after a vertical scroll; the drum row does not move.
+void Anordnung::ZeilenNeu()
+{
+    for (int s = 0; s <= sp.SpurZahlNutzbar(); ++s)
+        if (s != DrumSpur()) sp.SpurNeu[static_cast<std::size_t>(s)] = -1;
+}
+
 void Anordnung::SpurenScrollen(int schritt)
 {
     const int maxOffset = sp.SpurZahlNutzbar() >= 48 ? 32 : 16;
@@ -524,7 +531,7 @@ void Anordnung::SpurenScrollen(int schritt)
     b.z.SpurOffset = neu;
     rufe(dienste.ReglerSetzen, 106, maxOffset ? 32767 - neu * 32767 / maxOffset : 32767);
     v.GezeichneterOffset = neu;
-    for (int s = 0; s < sp.SpurZahlNutzbar(); ++s) sp.SpurNeu[static_cast<std::size_t>(s)] = -1;
+    ZeilenNeu();
     b.SpurNummernZeigen();
     ZSpuren();
 }
@@ -581,7 +588,7 @@ void Anordnung::Tick()
         bool neu = false;
         if (b.z.SpurOffset != v.GezeichneterOffset) {
             v.GezeichneterOffset = b.z.SpurOffset;
-            for (int s = 0; s < sp.SpurZahlNutzbar(); ++s) sp.SpurNeu[static_cast<std::size_t>(s)] = -1;
+            ZeilenNeu();
             b.SpurNummernZeigen();
             neu = true;
         }
