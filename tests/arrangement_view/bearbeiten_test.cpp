@@ -270,3 +270,28 @@ TEST_F(Bearbeiten, BandMitMitteUnterDerDrumSpurWaehltInDerListe)
 
 }  // namespace
 }  // namespace zelo::testing
+
+namespace zelo::testing {
+namespace {
+
+TEST(BearbeitenPapierkorb, AufDenPapierkorbGezogenLoeschtUeberDenSpurenBleibt)
+{
+    Arbeitsplatz w;
+    Spuren& sp = w.song.spuren;
+    const int s = w.loop(1, 1);
+    sp.BlockSetzen(2, 3 * 128, s);
+    w.an->ZSpuren();
+    // Released above the tracks, off the bin: no track takes it, so it stays.
+    const SeitenObjekt* lineal = w.data.objekt(4);
+    w.ziehe(w.taktX(3) + 10, w.zeileY(2) + 5, w.taktX(6) + 10, lineal->Koordinaten[ZielY] - 20);
+    EXPECT_GE(sp.BlockGenau(2, 3 * 128), 0);
+    // Released on the bin: removed, with the undo state saved first.
+    const SeitenObjekt* korb = w.data.objekt(959);
+    w.ziehe(w.taktX(3) + 10, w.zeileY(2) + 5, korb->Koordinaten[ZielX] + 5, korb->Koordinaten[ZielY] + 5);
+    EXPECT_EQ(sp[2].Anzahl, 0);
+    w.taste(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_GE(sp.BlockGenau(2, 3 * 128), 0);
+}
+
+}  // namespace
+}  // namespace zelo::testing

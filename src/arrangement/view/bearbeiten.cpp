@@ -275,6 +275,8 @@ void Anordnung::SpurLoslassen(const Klick& k, bool nurDrum)
     const bool klick = std::abs(k.x - m.DruckX) < 2 && std::abs(k.y - m.DruckY) < 2;
     if (!klick) {
         m.ZiehLetztX = -1;
+        const SeitenObjekt* korb = b.data.objekt(959);
+        if (korb && (korb->Szenen & b.z.AktiveSzenen) && b.trifft(959, k.x, k.y)) m.ImPapierkorb = true;
         if (k.y > a.DrumY + a.ZeilenHoehe + 2) {
             if (dienste.stretchOffen && dienste.stretchOffen()) {
                 SampiAus();
@@ -421,8 +423,8 @@ void Anordnung::BloeckeVerschieben(int ziel, std::int32_t zielTick, bool verschi
         return;
     }
     if (ziel < 0 || ziel > sp.SpurZahlNutzbar()) {
-        // No target track: a move takes the block away, a copy places nothing.
-        if (verschieben && sp.BlockLoeschen(m.ZiehSpur, m.ZiehSlot)) spurFlag(m.ZiehSpur);
+        // No target track: the model refuses the block, so a move leaves it where it was.
+        spurFlag(m.ZiehSpur);
         return;
     }
     const bool drumBeteiligt = m.ZiehSpur == letzte || ziel == letzte;
