@@ -15,19 +15,20 @@ struct Mix {
 };
 
 // Drums and bass carry the song in the centre; the melodic parts sit around them, a little
-// lower, spread left and right so they do not mask each other.
+// lower, spread left and right so they do not mask each other. The levels leave headroom:
+// nine tracks sound together in the drop and their sum must stay below full scale.
 constexpr Mix kMix[TrackCount] = {
-    {24500, 128},  // Beat
-    {18000, 96},   // Perc
-    {23000, 128},  // Bass
-    {16500, 168},  // Arp
-    {17500, 128},  // Pad
-    {19500, 140},  // Vox
-    {15500, 84},   // Chop
-    {16000, 176},  // Stab
-    {17500, 104},  // Keys
-    {15000, 128},  // Fx
-    {19000, 128},  // Hits
+    {15200, 128},  // Beat
+    {11200, 96},   // Perc
+    {14300, 128},  // Bass
+    {10200, 168},  // Arp
+    {10800, 128},  // Pad
+    {12100, 140},  // Vox
+    {9600, 84},   // Chop
+    {9900, 176},  // Stab
+    {10800, 104},  // Keys
+    {9300, 128},  // Fx
+    {11800, 128},  // Hits
 };
 
 }  // namespace
