@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zelo {
@@ -158,6 +159,12 @@ bool FileDriver::open(const std::string& path)
     std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return false;
+    // mkstemp makes the file private; a rendered song is the user's ordinary file.
+    if (::fchmod(fd, 0644) != 0) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return false;
+    }
     SF_INFO info{};
     info.samplerate = kSampleRate;
     info.channels = 2;

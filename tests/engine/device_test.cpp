@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace zelo {
@@ -146,6 +147,9 @@ TEST(OutputStageDevice, FileModeWritesOnlyACompleteFile)
     s.reset();
     EXPECT_FALSE(s.isWritingFile());
     EXPECT_EQ(readSound(target).frames(), 3000);
+    // The finished file is the user's ordinary file, not a private temporary one.
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::others_read);
     // An unwritable target fails and changes nothing.
     std::string bad = rig.folder.file("no/such/folder/x.wav");
     EXPECT_FALSE(s.writeToFile(bad, true));
