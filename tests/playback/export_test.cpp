@@ -5,6 +5,7 @@
 #include <sndfile.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cmath>
 #include <cstdio>
@@ -223,6 +224,22 @@ TEST(WaveExport, ContentIsTheSumOfTheLibrarySamplesAtTheirPositions)
     }
     EXPECT_GT(energie / double(summe.size()), 1e-4) << "the reference is not silent";
     EXPECT_LT(maxFehler, 3.0 / 32768.0) << "worst frame " << schlimmster;
+}
+
+TEST(WaveExport, DemoSongRendersWholeAndBelowFullScale)
+{
+    // The song a fresh install opens: every bar of it in the file, and no sample clipped.
+    Produkt p;
+    const std::string aus = (p.ordner / "demo.wav").string();
+    ASSERT_EQ(p.exportieren(std::string(ZELO_PRODUCT_DIR) + "/mix/Demo.mix", aus), 0);
+    const Ton t = lesen(aus);
+    ASSERT_GT(t.frames(), 0);
+    EXPECT_EQ(t.frames() % p.profil.TaktSamples, 0) << "whole bars";
+    EXPECT_GE(t.frames() / p.profil.TaktSamples, 32);
+    float spitze = 0.0f;
+    for (float w : t.werte) spitze = std::max(spitze, std::abs(w));
+    EXPECT_LT(spitze, 0.99f) << "the demo song clips";
+    EXPECT_GT(spitze, 0.25f) << "the demo song is nearly silent";
 }
 
 TEST(WaveExport, FailedWriteLeavesThePreviousFileAndReportsFailure)
