@@ -1,5 +1,10 @@
 #include "shell/anwendungszustand.h"
 
+#include "arrangement/view/anordnung.h"
+#include "controls/regler_steuerung.h"
+#include "library/vorhoeren.h"
+#include "playback/mix_anbindung.h"
+
 namespace zelo {
 
 Anwendungszustand::Anwendungszustand(const EditionProfile& profil, Einstellungen& einstellungen,
@@ -9,6 +14,20 @@ Anwendungszustand::Anwendungszustand(const EditionProfile& profil, Einstellungen
       mixKontext(profil, bibliothek, meldungen), undo(tempOrdner, mixKontext), laengen(bibliothek.katalog), quellen(bibliothek.katalog, archive),
       wiedergabe(profil, song.spuren, laengen, quellen, engine, stufe, play, meldungen)
 {
+}
+
+// The screen's parts go before the state they reach, the controls (which wrap the others'
+// hooks) first.
+Anwendungszustand::~Anwendungszustand() { teileAbbauen(); }
+
+void Anwendungszustand::teileAbbauen()
+{
+    regler.reset();
+    anordnung.reset();
+    vorhoerer.reset();
+    anzeige.reset();
+    mixAnbindung.reset();
+    mixBefehle.reset();
 }
 
 }  // namespace zelo

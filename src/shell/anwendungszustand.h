@@ -3,6 +3,7 @@
 // application object so that every subsystem reaches the same objects. Made once the edition
 // is known: the catalog, the track array and the group lists are sized by it.
 
+#include <memory>
 #include <string>
 
 #include "arrangement/meldung.h"
@@ -14,17 +15,27 @@
 #include "library/group_lists.h"
 #include "mixfile/mixfile.h"
 #include "mixfile/undo.h"
+#include "playback/mix_befehle.h"
 #include "playback/play_state.h"
 #include "playback/sample_quellen.h"
 #include "playback/transport.h"
 #include "shell/edition.h"
+#include "shell/anzeige_anbindung.h"
 #include "shell/settings_store.h"
 
 namespace zelo {
 
+class Anordnung;
+class ReglerSteuerung;
+class Vorhoerer;
+struct MixAnbindung;
+
 struct Anwendungszustand {
     Anwendungszustand(const EditionProfile& profil, Einstellungen& einstellungen, BibliothekDienste& dienste,
                       Meldungen& meldungen, Engine& engine, OutputStage& stufe, const std::string& tempOrdner);
+    ~Anwendungszustand();
+    // Takes the screen's parts down (controls first); their hooks must be gone already.
+    void teileAbbauen();
     Anwendungszustand(const Anwendungszustand&) = delete;
     Anwendungszustand& operator=(const Anwendungszustand&) = delete;
 
@@ -38,7 +49,18 @@ struct Anwendungszustand {
     KatalogQuellen quellen;
     PlayZustand play;
     Wiedergabe wiedergabe;
-    std::string AktuelleDatei;  // the mix on screen (loaded or saved last)
+
+    // The screen's parts, made and plugged in by the application in this order: playback
+    // display and mix commands, arrangement view with pre-listening, controls. Declared after
+    // the state they reach, so they go first.
+    MixBefehlZustand mixZustand;  // AktuelleDatei: the mix on screen (loaded or saved last)
+    MixDienste mixDienste;
+    std::unique_ptr<MixBefehle> mixBefehle;
+    std::unique_ptr<MixAnbindung> mixAnbindung;
+    AnzeigeTeilZeiger anzeige;
+    std::unique_ptr<Vorhoerer> vorhoerer;
+    std::unique_ptr<Anordnung> anordnung;
+    std::unique_ptr<ReglerSteuerung> regler;
 };
 
 }  // namespace zelo

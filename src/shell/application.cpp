@@ -1,6 +1,11 @@
 #include "shell/application.h"
 
+#include "arrangement/view/anordnung.h"
+#include "controls/installieren.h"
+#include "controls/regler_steuerung.h"
 #include "library/activation.h"
+#include "library/vorhoeren.h"
+#include "playback/mix_anbindung.h"
 #include "screen/data_file.h"
 #include "shell/copy_if_newer.h"
 #include "shell/main_window.h"
@@ -145,13 +150,22 @@ ZeloApp::ZeloApp(Optionen o, std::string ordner) : optionen(std::move(o)), progr
     tick.ARecTimer = [this] { return static_cast<std::uint32_t>(engine->ARecTimer()); };
     tick.AllStop = [this](std::string_view modus) { AllStop(std::string(modus)); };
     tick.Warnung = [this](int t, int titel) { Meldung(text(t), meldung::kNurOk | meldung::kWarnung, text(titel)); };
-    tick.Blender = [this] { bildschirm->tick(); };
+    tick.Blender = [this] {
+        bildschirm->tick();
+        if (daten_ && daten_->anordnung) daten_->anordnung->Tick();
+    };
 }
 
 ZeloApp::~ZeloApp()
 {
-    // The window goes before the screen it shows, the screen (whose hooks reach playback)
-    // before the playback state, and all of them before the engine.
+    // The screen's parts (arrangement view, controls, mix commands) go first, once no hook
+    // reaches them any more; then the window before the screen it shows, the screen (whose
+    // hooks reach playback) before the playback state, and all of them before the engine.
+    if (daten_) {
+        bildschirm->hooks = BildschirmHooks{};
+        daten_->wiedergabe.hooks = WiedergabeHooks{};
+        daten_->teileAbbauen();
+    }
     fenster.reset();
     bildschirm.reset();
     daten_.reset();
@@ -218,14 +232,18 @@ Anwendungszustand& ZeloApp::daten()
     d.mixKontext.ProgrammTitel = screen.textByKey("M_PROGEND_TITLE");
 
     installiereWiedergabe(*bildschirm, d.wiedergabe);
+    teileVerbinden(d);
     // The play loop of the tick: output pump, then the restart countdown as the timer step.
     // The loop's own `Spielt` mirrors the playback's after each step that may change it.
     tick.SpielSchleife = [this] {
         daten_->wiedergabe.AusgabePumpe();
         schleife.Spielt = daten_->play.Spielt;
     };
-    tick.TimerUpdate = [this] {
+    // The meters step on every second timer step.
+    tick.TimerUpdate = [this, meterSchritt = false]() mutable {
         daten_->wiedergabe.NeustartSchritt();
+        meterSchritt = !meterSchritt;
+        if (meterSchritt && daten_->anzeige) VolBars(*daten_->anzeige);
         schleife.Spielt = daten_->play.Spielt;
         schleife.Aufnahme = daten_->play.Aufnahme;
     };
@@ -247,9 +265,115 @@ bool ZeloApp::startMixLaden(const std::string& pfad)
     Anwendungszustand& d = daten();
     std::error_code ec;
     if (pfad.empty() || !fs::is_regular_file(pfad, ec)) return false;
-    if (!MixLesen(pfad, pfade.BasisPfad, d.song, d.mixKontext)) return false;
-    d.AktuelleDatei = pfad;
-    return true;
+    // The library knows its work folder by now: the dialogs start there.
+    d.mixZustand.ArbeitsPfad = d.bibliothek.kopf.ArbeitsPfad;
+    if (d.mixZustand.SpeicherOrdner.empty()) d.mixZustand.SpeicherOrdner = d.mixZustand.ArbeitsPfad;
+    const std::string vorher = d.mixZustand.AktuelleDatei;
+    d.mixZustand.AktuelleDatei = pfad;
+    if (d.mixBefehle->MixLaden("start")) return true;
+    d.mixZustand.AktuelleDatei = vorher;
+    return false;
+}
+
+void ZeloApp::teileVerbinden(Anwendungszustand& d)
+{
+    Bildschirm& b = *bildschirm;
+    const std::string temp = (screen.tempOrdner.empty() ? privaterTempOrdner() : screen.tempOrdner).string() + "/";
+
+    // 1: the playback display and the mix commands.
+    MixBefehlZustand& mz = d.mixZustand;
+    mz.TempPfad = temp;
+    mz.ArbeitsPfad = d.bibliothek.kopf.ArbeitsPfad;
+    mz.SpeicherOrdner = mz.ArbeitsPfad;
+    mz.AnimatorPfad = pfade.AnimatorPfad.empty() ? pfade.BasisPfad + "ANIMATOR/" : pfade.AnimatorPfad;
+    d.mixBefehle = std::make_unique<MixBefehle>(d.song, d.mixKontext, *engine, *endstufe, d.play, mz, d.mixDienste);
+    d.mixAnbindung = std::make_unique<MixAnbindung>(b, *d.mixBefehle, d.wiedergabe, mz, d.mixDienste);
+    MixAnbindung& ma = *d.mixAnbindung;
+    ma.fenster = fenster.get();
+    ma.quickHilfe = &d.bibliothek.kopf.QuickHilfe;
+    ma.einstellungen = &einstellungen;
+    ma.hilfe = {pfade.BasisPfad, profil.HilfeDatei, profil.IstNorvik, programmOrdner + "/qz_ico", {}};
+
+    AnzeigeAnsicht sicht;
+    sicht.LinealNeu = [&d] { d.anordnung->LinealNeu(); };
+    sicht.ZSpuren = [&d] { d.anordnung->ZSpuren(); };
+    sicht.TaktNeu = [&d] { d.anordnung->TaktNeu(); };
+    sicht.TaktZelle = [&d](int zelle, bool marker) { d.anordnung->TaktZelle(zelle, marker); };
+    sicht.AktuellesTempo = [&d] { return d.song.AktuellesTempo; };
+    sicht.ersterTakt = [&d] { return d.anordnung->v.ErsterTakt; };
+    sicht.setErsterTakt = [&d](std::int32_t t) {
+        d.anordnung->v.ErsterTakt = t;
+        d.anordnung->SetHScroll();
+    };
+    d.anzeige = installiereAnzeige(b, d.wiedergabe, d.song.mixEinstellungen, std::move(sicht));
+    installiereMixBefehle(b, ma);
+
+    // 2: pre-listening and the arrangement view.
+    d.vorhoerer = std::make_unique<Vorhoerer>(*engine, d.bibliothek.katalog, profil);
+    VorhoerDienste& vd = d.vorhoerer->dienste;
+    vd.Quelle = [&d](int nr, SampleSource& q) { return d.quellen.QuelleFuer(nr, q); };
+    vd.spielt = [&d] { return d.play.Spielt; };
+    vd.AllStop = [&d](const std::string& m) { d.wiedergabe.AllStop(m); };
+    vd.StufeZuruecksetzen = [this] { endstufe->reset(); };
+    vd.Zeiger = [this](bool warten) {
+        if (warten) MausWarten();
+        else MausNormal();
+    };
+    vd.SchlafZaehler = [&b](int n) { b.z.SchlafZaehler = n; };
+    vd.DateiFehlt = [this](const std::string& name, const std::string&, const std::string&) {
+        Meldung(text(257) + " " + name + " " + text(258), meldung::kNurOk | meldung::kWarnung, text(259));
+    };
+    d.anordnung = std::make_unique<Anordnung>(b, d.song, d.bibliothek, d.gruppen, d.undo, *d.vorhoerer, temp);
+    Anordnung& an = *d.anordnung;
+    AnordnungDienste& ad = an.dienste;
+    ad.RotPlayRestart = [&d](std::int32_t t) { d.wiedergabe.RotPlayRestart(t); };
+    ad.SavOrdner = {pfade.EffektSavPfad, pfade.TimeSavPfad, pfade.RecSavPfad, pfade.MixWavesPfad, pfade.WebWavesPfad};
+    ad.ReglerSetzen = [&d](int onr, int wert) { d.regler->reglerSetzen(onr, wert); };
+    ad.mixerZuruecksetzen = [&d] { d.regler->mixerAuffrischen(); };
+    ad.EditorOeffnen = [&d](const SpurEintrag& blk, int x, int y) {
+        Anordnung& a = *d.anordnung;
+        d.regler->SEOeffnen(a.m.ZiehSpur, a.m.ZiehSlot, x, y, d.laengen.Takte(blk.SampleNr) * a.a.PixelProTakt,
+                            a.a.ZeilenHoehe, a.a.PixelProTakt);
+    };
+    installiereAnordnung(b, an);
+
+    // The view steps of a mix load: marker and view to bar 0, every track and the ruler
+    // drawn, the mixer showing the mix.
+    MixDienste& md = d.mixDienste;
+    md.AnsichtNeu = [&d] {
+        Anordnung& a = *d.anordnung;
+        a.MixName = d.mixZustand.MixName;
+        a.v.ErsterTakt = 0;
+        a.v.RotTakt = 0;
+        a.SetHScroll();
+        a.LinealNeu();
+        a.sp.AlleSpurenNeu();
+        a.ZSpuren();
+    };
+    md.MixerZeichnen = [&d] { d.regler->mixerAuffrischen(); };
+    md.AllStop = [&d] { d.wiedergabe.AllStop("Normal"); };
+
+    // 3: the controls, last: they wrap the studio routing, commands, keys and quick stop.
+    d.regler = std::make_unique<ReglerSteuerung>(b, d.song, d.play, profil, engine.get(), endstufe.get());
+    ReglerZiele& z = d.regler->ziele;
+    // The view's own slider rules (its sliders run from the top and the right end).
+    z.listenZeilen = [&d] { return d.anordnung->l.ListeZeilen; };
+    z.listenErsteZeile = [&d, &b](int) {
+        if (const SeitenObjekt* o = b.data.objekt(6)) d.anordnung->ListenRegler(o->Zustand);
+    };
+    z.taktSpanne = [] { return GesamtTakte - SichtbareTakte; };
+    z.ersterTakt = [&d, &b](int) {
+        if (const SeitenObjekt* o = b.data.objekt(104)) d.anordnung->HScrollRegler(o->Zustand);
+    };
+    z.spurZeilenGescrollt = [&d, &b] {
+        if (const SeitenObjekt* o = b.data.objekt(106)) d.anordnung->VScrollRegler(o->Zustand);
+    };
+    z.spurenZeichnen = [&d] { d.anordnung->SpurenZeichnen(); };
+    z.zeiger = [&b](const std::string& form) {
+        if (b.hooks.zeiger) b.hooks.zeiger(form);
+    };
+    d.regler->z.MasterLautstaerke = start.MasterLautstaerke;
+    installiereRegler(b, *d.regler);
 }
 
 std::string ZeloApp::text(int slot) const
@@ -445,6 +569,7 @@ void ZeloApp::FActivate()
         engine->ALautSet(6000);
     }
     start.MasterLautstaerke = lautstaerke;
+    if (d.regler) d.regler->z.MasterLautstaerke = lautstaerke;
 
     // 3: the first activation of the screens.
     if (!schleife.EngineBereit) return;

@@ -165,6 +165,7 @@ private:
     void bildschirmVerbinden();
     void bibliothekVerbinden();
     bool startMixLaden(const std::string& pfad);
+    void teileVerbinden(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
 

@@ -2,6 +2,10 @@
 // its main window xZelo driven with mouse and key events, the screen drawn from the generated
 // pictures, the library and the demo song loaded, playback through the engine's null device.
 #include "shell/application.h"
+#include "arrangement/view/anordnung.h"
+#include "controls/regler_steuerung.h"
+#include "engine/engine_internal.h"
+#include "playback/mix_befehle.h"
 #include "screen/meldung_box.h"
 #include "shell/main_window.h"
 
@@ -114,17 +118,24 @@ TEST_F(ProgrammTest, StartShowsTheArrangementWithTheSoundGroupsDrawnFromTheProdu
     const auto& k = b().objekt(30)->Koordinaten;
     EXPECT_EQ(fenster.copy(r), hintergrund.copy(k[ZielX], k[ZielY], k[Breite], k[Hoehe]));
 
-    // The sound-group overlay frame shows its picture.
+    // The sound-group overlay frame shows its picture around the sample list the view draws
+    // into it.
     const auto& f = b().objekt(917)->Koordinaten;
     ASSERT_GT(f[Breite], 0);
     const QImage overlay = szenenBild(2, 0);
     ASSERT_FALSE(overlay.isNull());
-    EXPECT_EQ(fenster.copy(fensterRechteck(917)),
-              overlay.copy(f[AusschnittPassivX], f[AusschnittPassivY], f[Breite], f[Hoehe]));
+    const QImage rahmen = fenster.copy(fensterRechteck(917));
+    const QImage soll = overlay.copy(f[AusschnittPassivX], f[AusschnittPassivY], f[Breite], f[Hoehe]);
+    ASSERT_EQ(rahmen.size(), soll.size());
+    int gleich = 0;
+    for (int y = 0; y < rahmen.height(); ++y)
+        for (int x = 0; x < rahmen.width(); ++x) gleich += rahmen.pixel(x, y) == soll.pixel(x, y);
+    EXPECT_GT(gleich, rahmen.width() * rahmen.height() / 3);
+    EXPECT_LT(gleich, rahmen.width() * rahmen.height()) << "the sample list is drawn into the overlay";
 
     // The demo song is the start mix and is loaded into the application's arrangement.
     const Anwendungszustand& d = app->daten();
-    EXPECT_EQ(fs::path(d.AktuelleDatei).filename(), "Demo.mix");
+    EXPECT_EQ(fs::path(d.mixZustand.AktuelleDatei).filename(), "Demo.mix");
     int bloecke = 0;
     for (int s = 0; s <= app->profil.SpurZahl; ++s) bloecke += d.song.spuren[s].Anzahl;
     EXPECT_GT(bloecke, 10);
@@ -261,7 +272,7 @@ TEST_F(ProgrammTest, ExportOfTheDemoSongHasTheArrangementsLength)
     env.remove("DISPLAY");
     env.remove("QT_QPA_PLATFORM");
     p.setProcessEnvironment(env);
-    p.start(ZELO_BINARY, {"--export", QString::fromStdString(d.AktuelleDatei), QString::fromStdString(aus)});
+    p.start(ZELO_BINARY, {"--export", QString::fromStdString(d.mixZustand.AktuelleDatei), QString::fromStdString(aus)});
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 
@@ -272,6 +283,168 @@ TEST_F(ProgrammTest, ExportOfTheDemoSongHasTheArrangementsLength)
     EXPECT_EQ(info.samplerate, 44100);
     EXPECT_EQ(info.channels, 2);
     EXPECT_EQ(info.frames, takte * app->profil.TaktSamples);
+}
+
+int alleBloecke(const Anwendungszustand& d, const EditionProfile& p)
+{
+    int n = 0;
+    for (int s = 0; s <= p.SpurZahl; ++s) n += d.song.spuren[s].Anzahl;
+    return n;
+}
+
+// No block of the track covers [von, bis).
+bool frei(const SpurDaten& spur, const KatalogLaengen& laengen, std::int32_t von, std::int32_t bis)
+{
+    for (int i = 0; i < spur.Anzahl; ++i) {
+        const SpurEintrag& e = spur.Eintrag[static_cast<std::size_t>(i)];
+        const std::int32_t ende = e.Position + laengen.Takte(e.SampleNr) * TicksProTakt;
+        if (e.Position < bis && ende > von) return false;
+    }
+    return true;
+}
+
+TEST_F(ProgrammTest, TheArrangementViewDrawsTheDemoSongsBlocks)
+{
+    Anwendungszustand& d = app->daten();
+    ASSERT_NE(d.anordnung, nullptr);
+    Anordnung& an = *d.anordnung;
+    const QImage fenster = fensterBild();
+    const QImage hintergrund = szenenBild(1, 0);
+    ASSERT_FALSE(hintergrund.isNull());
+    const LayoutZustand& l = app->screen.layout;
+
+    // Every block starting in the view: its pixels are the block picture, not the empty rows.
+    int bloecke = 0, anders = 0, verglichen = 0, wieBlock = 0;
+    for (int s = 0; s <= app->profil.SpurZahl; ++s) {
+        const int y = an.ZeilenY(s);
+        if (y < 0) continue;
+        const SpurDaten& spur = d.song.spuren[s];
+        for (int i = 0; i < spur.Anzahl; ++i) {
+            const SpurEintrag& e = spur.Eintrag[static_cast<std::size_t>(i)];
+            const int takt = e.Position / TicksProTakt;
+            if (takt < an.v.ErsterTakt || takt >= an.v.ErsterTakt + SichtbareTakte - 1) continue;
+            ++bloecke;
+            const int x = static_cast<int>(e.Position * an.a.PixelProTick + an.a.Links - an.a.ErsterTick * an.a.PixelProTick + 0.5);
+            const QImage& bild = an.SampleToHdc(e.SampleNr, e.Markiert != 0);
+            for (int dx = 2; dx < std::min(an.a.PixelProTakt, bild.width()); dx += 2)
+                for (int dy = 2; dy < an.a.ZeilenHoehe - 2; dy += 3) {
+                    const QRgb p = fenster.pixel(l.OffsetX + x + dx, l.OffsetY + y + dy);
+                    ++verglichen;
+                    anders += p != hintergrund.pixel(x + dx, y + dy);
+                    wieBlock += p == bild.pixel(dx, dy);
+                }
+        }
+    }
+    ASSERT_GT(bloecke, 0) << "the demo song has blocks in the first bars";
+    EXPECT_GT(anders, verglichen / 2) << "the rows show more than the empty background";
+    EXPECT_GT(wieBlock, verglichen / 2) << "the rows show the blocks' pictures";
+}
+
+TEST_F(ProgrammTest, DraggingASampleFromAnOpenSoundGroupOntoATrackAddsABlock)
+{
+    Anwendungszustand& d = app->daten();
+    Anordnung& an = *d.anordnung;
+    klicke(72);  // sound group 2
+    laufe(300);
+    ASSERT_EQ(an.l.ListeGruppe, 2);
+    ASSERT_GT(an.l.ListeAnzahl, 0) << "the group's samples are laid out";
+    const int sample = an.l.ListeSample[0];
+    const std::int32_t laenge = std::max(1, d.laengen.Takte(sample)) * TicksProTakt;
+
+    // A free place in the view: a shown track with no block from that bar on.
+    int zielSpur = -1, zielTakt = -1;
+    for (int s = 1; s <= app->profil.SpurZahl && zielSpur < 0; ++s) {
+        if (an.ZeilenY(s) < 0 || s == an.DrumSpur()) continue;
+        for (int t = an.v.ErsterTakt + 2; t < an.v.ErsterTakt + SichtbareTakte - 6; ++t)
+            if (frei(d.song.spuren[s], d.laengen, t * TicksProTakt, t * TicksProTakt + laenge)) {
+                zielSpur = s;
+                zielTakt = t;
+                break;
+            }
+    }
+    ASSERT_GE(zielSpur, 0);
+    const int vorher = alleBloecke(d, app->profil);
+    const int vorherSpur = d.song.spuren[zielSpur].Anzahl;
+
+    const LayoutZustand& l = app->screen.layout;
+    const QPoint von(l.OffsetX + an.l.ListeX[0] + 5, l.OffsetY + an.l.ListeY[0] + 5);
+    const QPoint nach(l.OffsetX + an.a.Links + (zielTakt - an.v.ErsterTakt) * an.a.PixelProTakt + 5,
+                      l.OffsetY + an.ZeilenY(zielSpur) + 5);
+    QWidget* w = app->fenster.get();
+    QTest::mousePress(w, Qt::LeftButton, {}, von);
+    for (int i = 1; i <= 8; ++i) {
+        QTest::mouseMove(w, von + (nach - von) * i / 8);
+        laufe(10);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, nach);
+    laufe(100);
+
+    EXPECT_EQ(alleBloecke(d, app->profil), vorher + 1);
+    ASSERT_EQ(d.song.spuren[zielSpur].Anzahl, vorherSpur + 1);
+    const int slot = d.song.spuren.BlockGenau(zielSpur, zielTakt * TicksProTakt);
+    ASSERT_GE(slot, 0) << "the block lies at the bar it was dropped on";
+    EXPECT_EQ(d.song.spuren[zielSpur].Eintrag[static_cast<std::size_t>(slot)].SampleNr, sample);
+    EXPECT_TRUE(d.song.spuren.MixGeaendert);
+}
+
+TEST_F(ProgrammTest, TheMixerFaderOfTrackOneSetsTheEnginesVolume)
+{
+    Anwendungszustand& d = app->daten();
+    ReglerSteuerung& r = *d.regler;
+    klicke(22);  // the mixer scene
+    laufe(800);
+    ASSERT_TRUE(b().SzeneAktiv(szene::Mixer));
+    const SeitenObjekt* fader = b().objekt(813);
+    ASSERT_NE(fader, nullptr);
+    ASSERT_GT(fader->ReglerNummer, 0) << "the mixer's faders exist";
+    const ReglerStruct& rs = r.RExtra.ReglerListe[std::size_t(fader->ReglerNummer - 1)];
+    int kx = 0, ky = 0;
+    Grafik_FX::KopfPosition(rs, kx, ky);
+    const LayoutZustand& l = app->screen.layout;
+    const QPoint kopf(l.OffsetX + kx + rs.RKopfBreite / 2, l.OffsetY + ky + rs.RKopfHoehe / 2);
+    const int vorher = app->engine->impl().trackVolume[0];
+
+    QWidget* w = app->fenster.get();
+    QTest::mousePress(w, Qt::LeftButton, {}, kopf);
+    for (int i = 1; i <= 4; ++i) {
+        QTest::mouseMove(w, kopf - QPoint(0, 15 * i));
+        laufe(10);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, kopf - QPoint(0, 60));
+    laufe(50);
+
+    const int wert = d.song.spuren.SpurVolumen[0];
+    EXPECT_NE(app->engine->impl().trackVolume[0], vorher);
+    EXPECT_EQ(app->engine->impl().trackVolume[0], wert) << "the engine has the fader's volume";
+    EXPECT_EQ(fader->Zustand, wert);
+}
+
+TEST_F(ProgrammTest, SavingThroughTheMixCommandsWritesAFileThatLoadsBack)
+{
+    Anwendungszustand& d = app->daten();
+    const int bloecke = alleBloecke(d, app->profil);
+    ASSERT_GT(bloecke, 0);
+    const std::string pfad = konfig.filePath("gespeichert.mix").toStdString();
+    // The save dialog cannot be clicked offscreen: it answers with the file and the names.
+    d.mixDienste.SpeicherDialog = [&](const SpeicherVorgabe&) -> std::optional<SpeicherWahl> {
+        return SpeicherWahl{pfad, "Round Trip", "Tester", false};
+    };
+    ASSERT_TRUE(d.mixBefehle->MixSpeichernBefehl());
+    EXPECT_TRUE(fs::is_regular_file(pfad));
+    EXPECT_EQ(d.mixZustand.AktuelleDatei, pfad);
+    EXPECT_EQ(d.mixZustand.MixName, "gespeichert.mix");
+
+    // An empty arrangement, then the saved file through the load command's path.
+    MixDatenLoeschen(d.song);
+    ASSERT_EQ(alleBloecke(d, app->profil), 0);
+    d.mixDienste.LadeDialog = [&](const std::string&) { return pfad; };
+    ::setenv("ZELO_TEST_ANSWER", "yes", 1);
+    d.mixBefehle->MixLadenBefehl();
+    ::unsetenv("ZELO_TEST_ANSWER");
+    laufe(100);
+    EXPECT_EQ(alleBloecke(d, app->profil), bloecke);
+    EXPECT_EQ(d.song.SongName, "Round Trip");
+    EXPECT_EQ(d.mixZustand.AktuelleDatei, pfad);
 }
 
 }  // namespace
