@@ -6,6 +6,8 @@
 #include "library/activation.h"
 #include "library/vorhoeren.h"
 #include "playback/mix_anbindung.h"
+#include "screen/dialoge.h"
+#include "screen/menues.h"
 #include "screen/data_file.h"
 #include "shell/copy_if_newer.h"
 #include "shell/main_window.h"
@@ -15,13 +17,17 @@
 #include "shell/single_instance.h"
 #include "shell/text.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -335,6 +341,36 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         d.regler->SEOeffnen(a.m.ZiehSpur, a.m.ZiehSlot, x, y, d.laengen.Takte(blk.SampleNr) * a.a.PixelProTakt,
                             a.a.ZeilenHoehe, a.a.PixelProTakt);
     };
+    // The list's context menu: the entries the view offers, the current sort order checked.
+    ad.KontextMenue = [this, &d](int x, int y, const std::vector<MenueEintrag>& eintraege) -> std::string {
+        ListenMenue m(screen.texte);
+        m.sortWaehlen(d.gruppen.SortModus);
+        const std::pair<QAction*, const char*> aktionen[] = {
+            {m.hyper, "hyper"},           {m.sortimport, "sortimport"}, {m.sortalpha, "sortalpha"},
+            {m.sortharm, "sortharm"},     {m.sortlang, "sortlang"},     {m.samplename, "samplename"},
+            {m.sampleloesch, "sampleloesch"}};
+        for (const auto& [aktion, name] : aktionen) {
+            const auto e = std::find_if(eintraege.begin(), eintraege.end(),
+                                        [n = name](const MenueEintrag& e) { return e.name == n; });
+            aktion->setVisible(e != eintraege.end());
+            if (e != eintraege.end() && !e->text.empty()) aktion->setText(q(e->text));
+        }
+        QAction* gewaehlt = m.menue.exec(fenster->mapToGlobal(QPoint(x, y)));
+        for (const auto& [aktion, name] : aktionen)
+            if (gewaehlt == aktion) return name;
+        return {};
+    };
+    // The rename form on a copy of the entry: the view writes the names back itself.
+    ad.NamenFragen = [this](const std::string& name, const std::string& name2,
+                            const std::string& datei) -> std::optional<std::pair<std::string, std::string>> {
+        SampleInfo eintrag;
+        eintrag.Name = name;
+        eintrag.Name2 = name2;
+        eintrag.Datei = datei;
+        UmbenennenDialog dialog(screen.texte, eintrag, false, fenster.get());
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return std::make_pair(dialog.Text1->text().toStdString(), dialog.Text2->text().toStdString());
+    };
     installiereAnordnung(b, an);
 
     // The view steps of a mix load: marker and view to bar 0, every track and the ruler
@@ -351,6 +387,11 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         a.ZSpuren();
     };
     md.MixerZeichnen = [&d] { d.regler->mixerAuffrischen(); };
+    // A loaded mix may bring user samples: the group lists take them in their sort order.
+    md.GruppenListenNeu = [&d] {
+        GruppenListenBauen(d.gruppen, d.bibliothek.katalog);
+        GruppenSortieren(d.gruppen, d.bibliothek.katalog, d.gruppen.SortModus);
+    };
     md.AllStop = [&d] { d.wiedergabe.AllStop("Normal"); };
 
     // 3: the controls, last: they wrap the studio routing, commands, keys and quick stop.
