@@ -41,7 +41,7 @@ int CursorXBegrenzen(std::int64_t x, int pixelProTakt, int sichtbareTakte, bool&
     return static_cast<int>(x);
 }
 
-Blaettern SeiteWenden(AnsichtZustand& a, PlayZustand& play, std::int32_t cursorTakt, std::int32_t voriger)
+Blaettern SeiteWenden(CursorAnsicht& a, PlayZustand& play, std::int32_t cursorTakt, std::int32_t voriger)
 {
     Blaettern b;
     bool erzwungen = false;

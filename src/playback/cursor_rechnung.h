@@ -12,7 +12,7 @@
 namespace zelo {
 
 // The part of the arrangement view the cursor moves.
-struct AnsichtZustand {
+struct CursorAnsicht {
     std::int32_t ErsterTakt = 0;  // first visible bar
     int SichtbareTakte = 22;
     int GesamtTakte = 999;
@@ -53,7 +53,7 @@ struct Blaettern {
 };
 
 // Steps of the cursor that move the view: loop wrap, marker follows, page turns.
-Blaettern SeiteWenden(AnsichtZustand& ansicht, PlayZustand& play, std::int32_t cursorTakt,
+Blaettern SeiteWenden(CursorAnsicht& ansicht, PlayZustand& play, std::int32_t cursorTakt,
                       std::int32_t vorigerCursorTakt);
 
 // The line's x limited to the 22 bars of the view; `erzwungen` is set when it had to be limited.

@@ -55,7 +55,7 @@ void MeterZeichnen(QImage& bild, const QRect& r, int pegel)
     }
 }
 
-WiedergabeAnzeige::WiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, AnsichtZustand& ansicht, CursorZustand& cursor)
+WiedergabeAnzeige::WiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, CursorAnsicht& ansicht, CursorZustand& cursor)
     : b_(b), w_(w), ansicht_(ansicht), c_(cursor)
 {
 }

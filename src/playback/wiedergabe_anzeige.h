@@ -49,7 +49,7 @@ struct AnzeigeDienste {
 
 class WiedergabeAnzeige {
 public:
-    WiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, AnsichtZustand& ansicht, CursorZustand& cursor);
+    WiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, CursorAnsicht& ansicht, CursorZustand& cursor);
 
     AnzeigeDienste dienste;
 
@@ -81,7 +81,7 @@ private:
 
     Bildschirm& b_;
     Wiedergabe& w_;
-    AnsichtZustand& ansicht_;
+    CursorAnsicht& ansicht_;
     CursorZustand& c_;
     std::array<Spalte, 2> spalten_{};
     int szenenBeiLinie_ = 0;

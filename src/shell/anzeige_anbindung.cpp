@@ -19,7 +19,7 @@ struct AnzeigeTeil {
     }
 
     AnzeigeAnsicht sicht;
-    AnsichtZustand ansicht{0, 22, 999, 0};
+    CursorAnsicht ansicht{0, 22, 999, 0};
     CursorZustand cursor{0, 0, 0, -1, -1, 0};
     WiedergabeAnzeige anzeige;
 };

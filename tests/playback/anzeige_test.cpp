@@ -77,7 +77,7 @@ struct Buehne {
     OutputStage stufe{engine};
     PlayZustand play;
     Wiedergabe w{u.profil, song.spuren, laengen, quellen, engine, stufe, play, u.meldungen};
-    AnsichtZustand ansicht;
+    CursorAnsicht ansicht;
     CursorZustand cursor;
     WiedergabeAnzeige anzeige{b, w, ansicht, cursor};
     MixBefehlZustand z;

@@ -50,7 +50,7 @@ TEST(CursorRechnung, LineIsLimitedToTheView)
 
 TEST(Blaettern, ColumnTwentyOneTurnsByNineteenBars)
 {
-    AnsichtZustand a;
+    CursorAnsicht a;
     PlayZustand play;
     // Bars 1..19 of the first page move only the marker cells.
     Blaettern b = SeiteWenden(a, play, 3, 2);
@@ -76,7 +76,7 @@ TEST(Blaettern, ColumnTwentyOneTurnsByNineteenBars)
 
 TEST(Blaettern, LastPageStopsAtBar998)
 {
-    AnsichtZustand a;
+    CursorAnsicht a;
     a.ErsterTakt = 977;
     PlayZustand play;
     const Blaettern b = SeiteWenden(a, play, 997, 996);  // column 21 of the last page
@@ -88,7 +88,7 @@ TEST(Blaettern, LastPageStopsAtBar998)
 
 TEST(Blaettern, BackToBarZeroResetsTheView)
 {
-    AnsichtZustand a;
+    CursorAnsicht a;
     a.ErsterTakt = 38;
     PlayZustand play;
     const Blaettern b = SeiteWenden(a, play, 0, 45);
@@ -100,7 +100,7 @@ TEST(Blaettern, BackToBarZeroResetsTheView)
 
 TEST(Blaettern, LoopWrapLeftOfTheViewJumpsBack)
 {
-    AnsichtZustand a;
+    CursorAnsicht a;
     a.ErsterTakt = 6;
     PlayZustand play;
     play.LoopAnfang = 5;
@@ -112,7 +112,7 @@ TEST(Blaettern, LoopWrapLeftOfTheViewJumpsBack)
     EXPECT_EQ(a.ErsterTakt, 4);
     EXPECT_EQ(play.RotTakt, 4);
     // A bar out of the view that is no loop start changes nothing.
-    AnsichtZustand c;
+    CursorAnsicht c;
     c.ErsterTakt = 40;
     PlayZustand p2;
     p2.RotTakt = 12;
