@@ -203,7 +203,9 @@ void WiedergabeAnzeige::AusgabePegel(int links, int rechts)
 {
     pegelL_ = std::clamp(links, 0, 1000);
     pegelR_ = std::clamp(rechts, 0, 1000);
-    // The output stage's left and right meters.
+    // The output stage's left and right meters sit on the booster; drawn anywhere else they
+    // would paint over the scene that lies where the booster would be.
+    if (!b_.SzeneAktiv(szene::Booster)) return;
     vu(44, pegelL_ / 1000.0);
     vu(45, pegelR_ / 1000.0);
 }

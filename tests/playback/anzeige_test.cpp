@@ -223,6 +223,10 @@ TEST(WiedergabeAnzeige, MetersOfTheVisibleScenesAndOutputLevels)
                        o->Koordinaten[ZielY] + s.data.layout.OffsetY + o->Koordinaten[Hoehe] / 2);
     EXPECT_EQ(s.b.flaeche.bild().pixelColor(mitte), QColor(16, 16, 16)) << "a silent drum machine: empty meter";
     vu.clear();
+    // The output meters live on the booster: with the booster closed nothing is drawn.
+    s.w.hooks.Pegel(700, 700);
+    EXPECT_TRUE(vu.empty()) << "output meters drawn while the booster is closed";
+    s.b.z.AktiveSzenen = szene::Hauptbild | szene::Booster;
     s.w.hooks.Pegel(400, 1200);
     EXPECT_EQ(s.anzeige.letzteAusgabePegel(), (std::array<int, 2>{400, 1000}));
     EXPECT_EQ(vu, (std::vector<std::pair<int, double>>{{44, 0.4}, {45, 1.0}}));
