@@ -22,22 +22,35 @@ std::string mitSchraegstrich(std::string pfad)
     return pfad;
 }
 
-// Messages without a screen: remembered with their text numbers and printed.
+// Messages without a screen: remembered with their text numbers and printed in the
+// edition's words (by number when the language file has no text for the slot).
 class KonsolenMeldungen : public Meldungen {
 public:
-    explicit KonsolenMeldungen(std::ostream& aus) : aus_(aus) {}
+    KonsolenMeldungen(std::ostream& aus, std::function<std::string(int)> texte)
+        : aus_(aus), texte_(std::move(texte))
+    {
+    }
     int Zeigen(const Meldung& m) override
     {
         std::string text;
-        for (const MeldungsTeil& t : m.prompt) text += t.slot >= 0 ? "[text " + std::to_string(t.slot) + "]" : t.text;
-        aus_ << "zelo: message " << text << " (title text " << m.titelSlot << ")\n";
+        for (const MeldungsTeil& t : m.prompt) text += t.slot >= 0 ? slotText(t.slot) : t.text;
+        const std::string titel = slotText(m.titelSlot);
+        aus_ << "zelo: " << titel << ": " << text << "\n";
         slots.push_back(m.prompt.empty() ? -1 : m.prompt.front().slot);
         return kMeldungOk;
     }
     std::vector<int> slots;
 
 private:
+    std::string slotText(int slot) const
+    {
+        std::string t = texte_ ? texte_(slot) : std::string();
+        while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+        return t.empty() ? "[text " + std::to_string(slot) + "]" : t;
+    }
+
     std::ostream& aus_;
+    std::function<std::string(int)> texte_;
 };
 
 int atypFuer(const EditionProfile& p) { return p.IstNorvik ? 210 : p.IstBrixa4 ? 220 : 4; }
@@ -77,7 +90,7 @@ int runHeadlessExport(const std::string& mixPath, const std::string& outPath, co
     }
 
     // The mix.
-    KonsolenMeldungen meldungen(fehler);
+    KonsolenMeldungen meldungen(fehler, optionen.text);
     Song song(profil);
     MixKontext kontext(profil, bib, meldungen);
     if (!MixLesen(mixPath, bib.pfade.BasisPfad, song, kontext)) {

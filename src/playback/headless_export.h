@@ -2,6 +2,7 @@
 // Export without a screen (`zelo --export MIX OUT.wav`): loads the mix, brings up the library of
 // the product tree and renders through exactly the export path of the program.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -13,6 +14,8 @@ struct HeadlessExportOptionen {
     std::string titel;        // edition title; empty: the default edition
     std::ostream* aus = nullptr;     // progress; nullptr: standard output
     std::ostream* fehler = nullptr;  // failures; nullptr: standard error
+    // The edition's numbered texts, so messages print as words; empty: printed by number.
+    std::function<std::string(int slot)> text;
 };
 
 // 0 when the wave file was written completely; otherwise a clear message on the error stream

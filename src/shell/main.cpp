@@ -1,6 +1,8 @@
 // Entry point of the zelo program.
 #include "shell/application.h"
 #include "playback/headless_export.h"
+#include "screen/laden.h"
+#include "screen/texts.h"
 #include "shell/options.h"
 #include "shell/paths.h"
 #include "shell/platform.h"
@@ -39,6 +41,9 @@ int main(int argc, char** argv)
         o.basisPfad = pfade.BasisPfad;
         o.windowsPfad = zelo::windowsPfad();
         o.titel = zelo::anwendungsTitel(frueh.titel, programm);
+        zelo::TextTabellen texte;
+        zelo::ladeTexteFuerStart(texte, programm, zelo::profileForTitle(o.titel));
+        o.text = [&texte](int slot) { return texte.text(slot); };
         return zelo::runHeadlessExport(frueh.exportArgumente[0], frueh.exportArgumente[1], o);
     }
 

@@ -274,7 +274,11 @@ TEST_F(ProgrammTest, ExportOfTheDemoSongHasTheArrangementsLength)
     p.setProcessEnvironment(env);
     p.start(ZELO_BINARY, {"--export", QString::fromStdString(d.mixZustand.AktuelleDatei), QString::fromStdString(aus)});
     ASSERT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const std::string meldungen = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << meldungen;
+    // Messages come out in the edition's words, not as text numbers.
+    EXPECT_NE(meldungen.find("The song has been written as a wave file."), std::string::npos) << meldungen;
+    EXPECT_EQ(meldungen.find("[text "), std::string::npos) << meldungen;
 
     SF_INFO info{};
     SNDFILE* f = sf_open(aus.c_str(), SFM_READ, &info);
