@@ -6,9 +6,6 @@
 #include <sndfile.h>
 
 #include <chrono>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zelo {
 
@@ -151,51 +148,25 @@ FileDriver::~FileDriver() { abandon(); }
 
 bool FileDriver::open(const std::string& path)
 {
-    namespace fs = std::filesystem;
     abandon();
-    if (path.empty()) return false;
-    const fs::path target(path);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return false;
-    // mkstemp makes the file private; a rendered song is the user's ordinary file.
-    if (::fchmod(fd, 0644) != 0) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    SF_INFO info{};
-    info.samplerate = kSampleRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* sf = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
-    if (!sf) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    file_ = sf;
-    target_ = path;
-    temp_ = pattern;
     written_ = 0;
     failed_ = false;
-    return true;
+    return openPendingWave(path, wave_);
 }
 
 bool FileDriver::start(RenderFn render, void* user)
 {
     render_ = render;
     user_ = user;
-    return file_ != nullptr;
+    return wave_.file != nullptr;
 }
 
 bool FileDriver::pump(int frames)
 {
-    if (!file_ || !render_ || frames <= 0) return false;
+    if (!wave_.file || !render_ || frames <= 0) return false;
     if (buffer_.size() < size_t(frames) * 2) buffer_.resize(size_t(frames) * 2);
     render_(user_, buffer_.data(), frames);
-    const sf_count_t n = sf_writef_short(static_cast<SNDFILE*>(file_), buffer_.data(), frames);
+    const sf_count_t n = sf_writef_short(static_cast<SNDFILE*>(wave_.file), buffer_.data(), frames);
     if (n != frames) failed_ = true;
     written_ += n;
     return n == frames;
@@ -203,28 +174,13 @@ bool FileDriver::pump(int frames)
 
 bool FileDriver::finish()
 {
-    if (!file_) return false;
-    auto* sf = static_cast<SNDFILE*>(file_);
-    file_ = nullptr;
-    sf_write_sync(sf);
-    bool ok = sf_close(sf) == 0 && !failed_;
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(temp_, target_, ec);
-        ok = !ec;
-    }
-    if (!ok) ::unlink(temp_.c_str());
-    temp_.clear();
-    return ok;
+    if (!wave_.file) return false;
+    return finishPendingWave(wave_, !failed_);
 }
 
 void FileDriver::abandon()
 {
-    if (!file_) return;
-    sf_close(static_cast<SNDFILE*>(file_));
-    file_ = nullptr;
-    ::unlink(temp_.c_str());
-    temp_.clear();
+    finishPendingWave(wave_, false);
 }
 
 }  // namespace zelo

@@ -4,6 +4,7 @@
 // (render-to-file: the caller pumps frames; they land in a 16-bit wave file that replaces the
 // target only when it was written completely). Playback, export and tests differ only in the driver.
 
+#include "engine/sample_store.h"
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -47,7 +48,7 @@ public:
     bool open(const std::string& path);
     bool start(RenderFn render, void* user) override;
     void stop() override {}
-    bool running() const override { return file_ != nullptr; }
+    bool running() const override { return wave_.file != nullptr; }
     // Renders `frames` through the render function and appends them to the file.
     bool pump(int frames);
     // Closes the file and renames it over the target; false when anything failed (target untouched).
@@ -55,11 +56,10 @@ public:
     // Closes and deletes the temporary file.
     void abandon();
     std::int64_t framesWritten() const { return written_; }
-    const std::string& path() const { return target_; }
+    const std::string& path() const { return wave_.target; }
 
 private:
-    void* file_ = nullptr;  // SNDFILE*
-    std::string target_, temp_;
+    PendingWave wave_;
     RenderFn render_ = nullptr;
     void* user_ = nullptr;
     std::vector<std::int16_t> buffer_;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -250,41 +251,61 @@ DecodeResult decodeSample(const SampleSource& source)
     return result;
 }
 
-bool writeWave16(const std::string& path, const float* samples, std::int64_t frames)
+bool openPendingWave(const std::string& target, PendingWave& wave)
 {
     namespace fs = std::filesystem;
-    if (path.empty()) return false;
-    const fs::path target(path);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    if (target.empty()) return false;
+    const fs::path t(target);
+    const fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
+    std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return false;
     SF_INFO info{};
     info.samplerate = kSampleRate;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* sf = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    // mkstemp makes the file private; a written wave is the user's ordinary file.
+    SNDFILE* sf = ::fchmod(fd, 0644) == 0 ? sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE) : nullptr;
     if (!sf) {
         ::close(fd);
         ::unlink(pattern.c_str());
         return false;
     }
+    wave.file = sf;
+    wave.temp = pattern;
+    wave.target = target;
+    return true;
+}
+
+bool finishPendingWave(PendingWave& wave, bool ok)
+{
+    if (!wave.file) return false;
+    auto* sf = static_cast<SNDFILE*>(wave.file);
+    wave.file = nullptr;
+    if (ok) sf_write_sync(sf);
+    ok = sf_close(sf) == 0 && ok;
+    if (ok) {
+        std::error_code ec;
+        std::filesystem::rename(wave.temp, wave.target, ec);
+        ok = !ec;
+    }
+    if (!ok) ::unlink(wave.temp.c_str());
+    wave.temp.clear();
+    return ok;
+}
+
+bool writeWave16(const std::string& path, const float* samples, std::int64_t frames)
+{
+    PendingWave wave;
+    if (!openPendingWave(path, wave)) return false;
     bool ok = true;
     std::vector<std::int16_t> buffer(2 * 8192);
     for (std::int64_t at = 0; at < frames && ok; at += 8192) {
         const std::int64_t n = std::min<std::int64_t>(8192, frames - at);
         floatToInt16(samples + at * 2, buffer.data(), size_t(n) * 2);
-        ok = sf_writef_short(sf, buffer.data(), n) == n;
+        ok = sf_writef_short(static_cast<SNDFILE*>(wave.file), buffer.data(), n) == n;
     }
-    sf_write_sync(sf);
-    ok = sf_close(sf) == 0 && ok;
-    if (ok) {
-        std::error_code ec;
-        fs::rename(pattern, target, ec);
-        ok = !ec;
-    }
-    if (!ok) ::unlink(pattern.c_str());
-    return ok;
+    return finishPendingWave(wave, ok);
 }
 
 // ---------------------------------------------------------------------------------------------

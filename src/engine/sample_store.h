@@ -50,6 +50,19 @@ std::int64_t probeFrames(const SampleSource& source);
 // target, then renamed over it). Returns false when anything failed; the target is then untouched.
 bool writeWave16(const std::string& path, const float* samples, std::int64_t frames);
 
+// A 44100 Hz 16-bit stereo wave file being written under a temporary name beside its target,
+// so that a good file of the target's name survives until the new one is complete.
+struct PendingWave {
+    void* file = nullptr;  // SNDFILE*, open for writing
+    std::string temp;
+    std::string target;
+};
+// Opens the temporary file (ordinary permissions); false when it cannot be created.
+bool openPendingWave(const std::string& target, PendingWave& wave);
+// Closes the file and, when `ok` and the close succeeded, renames it over the target; otherwise
+// removes it. Returns whether the target now holds the new file.
+bool finishPendingWave(PendingWave& wave, bool ok);
+
 // float <-> 16-bit, the one pair of conversions of the engine (exact round trip for 16-bit data).
 inline float sampleFromInt16(std::int16_t s) { return float(s) * (1.0f / 32768.0f); }
 std::int16_t sampleToInt16(float x);
