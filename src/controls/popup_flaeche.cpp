@@ -3,7 +3,6 @@
 #include "screen/zeichenflaeche.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zelo {
 
@@ -16,15 +15,7 @@ void pixelKopie(QImage& ziel, int zx, int zy, const QImage& quelle, int qx, int 
         pixelKopie(ziel, zx, zy, q, qx, qy, b, h);
         return;
     }
-    if (qx < 0) { zx -= qx; b += qx; qx = 0; }
-    if (qy < 0) { zy -= qy; h += qy; qy = 0; }
-    if (zx < 0) { qx -= zx; b += zx; zx = 0; }
-    if (zy < 0) { qy -= zy; h += zy; zy = 0; }
-    b = std::min({b, quelle.width() - qx, ziel.width() - zx});
-    h = std::min({h, quelle.height() - qy, ziel.height() - zy});
-    if (b <= 0 || h <= 0) return;
-    for (int y = 0; y < h; ++y)
-        std::memmove(ziel.scanLine(zy + y) + 4 * zx, quelle.constScanLine(qy + y) + 4 * qx, 4 * static_cast<std::size_t>(b));
+    kopiereRechteck(ziel, zx, zy, quelle, qx, qy, b, h);
 }
 
 void PopupFlaeche::zurueckgeben()

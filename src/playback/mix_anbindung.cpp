@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include "shell/text.h"
+
 namespace zelo {
 
 namespace {
@@ -11,13 +13,6 @@ template <typename F, typename... A>
 void rufe(const F& f, A&&... a)
 {
     if (f) f(std::forward<A>(a)...);
-}
-
-std::string gross(std::string t)
-{
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return t;
 }
 
 }  // namespace
@@ -57,7 +52,7 @@ void installiereMixBefehle(Bildschirm& b, MixAnbindung& a)
     auto vorigerMix = a.w.hooks.StatusMixName;
     a.w.hooks.StatusMixName = [&a, &b, vorigerMix] {
         if (vorigerMix) vorigerMix();
-        b.Textanzeige("Mix", gross(a.zustand.MixName), 0);
+        b.Textanzeige("Mix", toUpperAscii(a.zustand.MixName), 0);
     };
 
     a.export_.Dialog = [&a](std::int64_t mb, const std::string& ordner) { return a.dialoge.waveExport(mb, ordner); };

@@ -13,6 +13,8 @@
 
 #include "shell/arith.h"
 
+#include "shell/text.h"
+
 namespace zelo {
 
 namespace fs = std::filesystem;
@@ -23,13 +25,6 @@ template <typename F, typename... A>
 void rufe(const F& f, A&&... a)
 {
     if (f) f(std::forward<A>(a)...);
-}
-
-std::string gross(std::string t)
-{
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return t;
 }
 
 std::size_t letzterTrenner(const std::string& pfad) { return pfad.find_last_of("/\\"); }
@@ -210,7 +205,7 @@ bool MixBefehle::MixLaden(const std::string& modus)
     z_.AktuelleDatei = datei;
 
     z_.MixName = MixDateiName(datei);
-    rufe(d_.MixAnzeige, gross(z_.MixName));
+    rufe(d_.MixAnzeige, toUpperAscii(z_.MixName));
     AnimNamen();
 
     MixEinstellungen& e = song_.mixEinstellungen;
@@ -319,7 +314,7 @@ bool MixBefehle::MixSpeichernBefehl()
     }
     z_.AktuelleDatei = pfad;
     z_.MixName = MixDateiName(pfad);
-    rufe(d_.MixAnzeige, gross(z_.MixName));
+    rufe(d_.MixAnzeige, toUpperAscii(z_.MixName));
     AnimNamen();
     if (kontext_.profil.IstSE2)
         kontext_.bib.einstellungen.WertSetzen("MixStyle" + std::to_string(kontext_.profil.StilNummer), pfad);

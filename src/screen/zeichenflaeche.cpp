@@ -20,10 +20,7 @@ void Zeichenflaeche::setGroesse(int breite, int hoehe)
     ungueltig_ = QRegion(bild_.rect());
 }
 
-namespace {
-
-// Copies a rectangle between two 32-bit images, clipped to both.
-void kopiere(QImage& ziel, int zx, int zy, const QImage& quelle, int qx, int qy, int b, int h)
+void kopiereRechteck(QImage& ziel, int zx, int zy, const QImage& quelle, int qx, int qy, int b, int h)
 {
     if (qx < 0) { zx -= qx; b += qx; qx = 0; }
     if (qy < 0) { zy -= qy; h += qy; qy = 0; }
@@ -33,20 +30,18 @@ void kopiere(QImage& ziel, int zx, int zy, const QImage& quelle, int qx, int qy,
     h = std::min({h, quelle.height() - qy, ziel.height() - zy});
     if (b <= 0 || h <= 0) return;
     for (int y = 0; y < h; ++y)
-        std::memcpy(ziel.scanLine(zy + y) + 4 * zx, quelle.constScanLine(qy + y) + 4 * qx, 4 * static_cast<std::size_t>(b));
+        std::memmove(ziel.scanLine(zy + y) + 4 * zx, quelle.constScanLine(qy + y) + 4 * qx, 4 * static_cast<std::size_t>(b));
 }
-
-}  // namespace
 
 void Zeichenflaeche::BitB(int x, int y, int b, int h, const QImage* quelle, int xs, int ys)
 {
     if (!quelle || quelle->isNull()) return;
     if (quelle->format() != QImage::Format_RGB32 && quelle->format() != QImage::Format_ARGB32) {
         const QImage umgewandelt = quelle->convertToFormat(QImage::Format_RGB32);
-        kopiere(bild_, x + layout_.OffsetX, y + layout_.OffsetY, umgewandelt, xs, ys, b, h);
+        kopiereRechteck(bild_, x + layout_.OffsetX, y + layout_.OffsetY, umgewandelt, xs, ys, b, h);
         return;
     }
-    kopiere(bild_, x + layout_.OffsetX, y + layout_.OffsetY, *quelle, xs, ys, b, h);
+    kopiereRechteck(bild_, x + layout_.OffsetX, y + layout_.OffsetY, *quelle, xs, ys, b, h);
 }
 
 void Zeichenflaeche::Male(int x, int y, int b, int h, const QImage* quelle, int xs, int ys)

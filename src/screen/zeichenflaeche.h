@@ -15,6 +15,9 @@ class QPainter;
 
 namespace zelo {
 
+// Copies b x h pixels between two 32-bit images, clipped to both; the rectangles may overlap.
+void kopiereRechteck(QImage& ziel, int zx, int zy, const QImage& quelle, int qx, int qy, int b, int h);
+
 class Zeichenflaeche {
 public:
     explicit Zeichenflaeche(const LayoutZustand& layout);

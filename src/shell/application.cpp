@@ -351,7 +351,7 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
             {m.sampleloesch, "sampleloesch"}};
         for (const auto& [aktion, name] : aktionen) {
             const auto e = std::find_if(eintraege.begin(), eintraege.end(),
-                                        [n = name](const MenueEintrag& e) { return e.name == n; });
+                                        [n = name](const MenueEintrag& eintrag) { return eintrag.name == n; });
             aktion->setVisible(e != eintraege.end());
             if (e != eintraege.end() && !e->text.empty()) aktion->setText(q(e->text));
         }
