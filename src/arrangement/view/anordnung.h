@@ -257,6 +257,9 @@ public:
     void ListeZeichnen(int gruppe);
     void ListeDemarkieren();
     bool SampleKlick(const Klick& k);
+    // Quick help over the list: Name + CR + Name2 of the item under a layout point, "" for an
+    // item that shows no help, nullopt where there is no item.
+    std::optional<std::string> ListenHilfeText(int x, int y);
     bool KontextKlick(const Klick& k);
     void KontextMenue(int x, int y);
     void SelSa(int shift, int x, int y, int breite, int hoehe);

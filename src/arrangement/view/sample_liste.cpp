@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 
 #include "screen/bildschirm.h"
 
@@ -178,19 +179,39 @@ void Anordnung::ListeZeichnen(int gruppe)
     SchwebeAuf();
 }
 
+namespace {
+
+// The shown list item under a layout point, or -1.
+int listenTreffer(const Anordnung& an, int x, int y)
+{
+    const int zh = an.a.ZeilenHoehe;
+    for (int i = 0; i < an.l.ListeAnzahl; ++i) {
+        const int w = an.ListenBreite(an.l.ListeSample[static_cast<std::size_t>(i)]);
+        const int ix = an.l.ListeX[static_cast<std::size_t>(i)], iy = an.l.ListeY[static_cast<std::size_t>(i)];
+        if (x >= ix && x <= ix + w && y >= iy && y <= iy + zh) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> Anordnung::ListenHilfeText(int x, int y)
+{
+    if (!b.SzeneAktiv(szene::Soundgruppen)) return std::nullopt;
+    const int treffer = listenTreffer(*this, x, y);
+    if (treffer < 0) return std::nullopt;
+    const SampleInfo* info = bib.katalog.finden(l.ListeSample[static_cast<std::size_t>(treffer)]);
+    if (!info) return std::nullopt;
+    // Drum patterns and the user's own files show no name help.
+    if (info->Quelle == kQuelleDrumMuster || info->Quelle == kQuelleDatei) return std::string();
+    return info->Name + "\r" + info->Name2;
+}
+
 bool Anordnung::SampleKlick(const Klick& k)
 {
     if (!b.SzeneAktiv(szene::Soundgruppen)) return false;
     const int zh = a.ZeilenHoehe;
-    int treffer = -1;
-    for (int i = 0; i < l.ListeAnzahl; ++i) {
-        const int w = ListenBreite(l.ListeSample[static_cast<std::size_t>(i)]);
-        const int ix = l.ListeX[static_cast<std::size_t>(i)], iy = l.ListeY[static_cast<std::size_t>(i)];
-        if (k.x >= ix && k.x <= ix + w && k.y >= iy && k.y <= iy + zh) {
-            treffer = i;
-            break;
-        }
-    }
+    const int treffer = listenTreffer(*this, k.x, k.y);
     if (treffer < 0) return false;
     const int s = l.ListeSample[static_cast<std::size_t>(treffer)];
     m.VorhoerSample = s;
