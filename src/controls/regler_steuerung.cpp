@@ -466,7 +466,7 @@ void ReglerSteuerung::mixerAuffrischen()
 
 void ReglerSteuerung::soloStummAbgleichen()
 {
-    auto abgleichen = [](const std::array<std::int16_t, 64>& schirm, std::array<std::int16_t, 64>& gesehen,
+    auto abgleichen = [](const std::array<std::int16_t, 65>& schirm, std::array<std::int16_t, 65>& gesehen,
                          std::vector<std::int16_t>& spur) {
         for (std::size_t t = 0; t < schirm.size(); ++t) {
             if (schirm[t] == gesehen[t]) continue;

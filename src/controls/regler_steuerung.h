@@ -136,7 +136,7 @@ private:
     Engine* engine_;
     OutputStage* stufe_;
     int quickSpurHandle_ = 0;
-    std::array<std::int16_t, 64> soloGesehen_{}, stummGesehen_{};
+    std::array<std::int16_t, 65> soloGesehen_{}, stummGesehen_{};
     bool mainErstellt_ = false, mixerErstellt_ = false, drumErstellt_ = false, bilderGeladen_ = false;
 };
 

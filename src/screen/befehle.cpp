@@ -206,7 +206,10 @@ void Bildschirm::OKlick(int onr, const Klick& k)
         teil(Teil::Transport, 59, k);  // ADSoff: the drum sequencer
         return;
     case 242:
-        if (edition.SpurZahlNutzbar >= 0 && edition.SpurZahlNutzbar < 64)
+        // The drum solo belongs to the drum track only where it plays; elsewhere the highest
+        // usable track is an ordinary track with its own solo button.
+        if (edition.DrumSpurSpielt() && edition.SpurZahlNutzbar >= 0 &&
+            static_cast<std::size_t>(edition.SpurZahlNutzbar) < z.SpurSolo.size())
             z.SpurSolo[static_cast<std::size_t>(edition.SpurZahlNutzbar)] = static_cast<std::int16_t>(zustand(242));
         return;
     case 276:

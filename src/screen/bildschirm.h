@@ -58,8 +58,9 @@ struct BildschirmZustand {
     int GedrueckterKnopf = 0;
     bool LoopAn = false;
     int SpurOffset = 0;
-    std::array<std::int16_t, 64> SpurSolo{};
-    std::array<std::int16_t, 64> SpurStumm{};
+    // Tracks 0..64: the rows reach track 63, the drum solo reaches the 64-track drum track.
+    std::array<std::int16_t, 65> SpurSolo{};
+    std::array<std::int16_t, 65> SpurStumm{};
     // Status texts
     int letzteSchrift = -1;
     std::map<int, int> zentriertLinks; // object -> remembered left edge of the centred-once display
@@ -72,7 +73,8 @@ struct BildschirmEdition {
     bool IstSE2 = false;
     int Tempo = 140;
     int SpurZahlNutzbar = 32;   // the drum track's number when it takes part
-    int SpurZahl = 33;
+    int SpurZahl = 32;          // the highest track number (the drum track's)
+    bool DrumSpurSpielt() const { return SpurZahlNutzbar == SpurZahl; }
 };
 
 struct Klick {

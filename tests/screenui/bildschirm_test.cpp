@@ -294,6 +294,30 @@ TEST(ScreenCommands, SoloMirrorTransposeAndPlay)
     EXPECT_EQ(play[0], "Normal");
 }
 
+// The drum solo button solos the drum track where it plays; where it does not (31 usable
+// tracks), track 31 is an ordinary track and the button must leave it alone.
+TEST(ScreenCommands, DrumSoloOnlyWhereTheDrumTrackPlays)
+{
+    const struct {
+        const char* titel;
+        int nutzbar, spurZahl, soloSpur;
+    } faelle[] = {
+        {"Brixa Zelo3", 32, 32, 32},
+        {"Calvo Zelo", 31, 32, -1},
+        {"Zelo Special Edition2", 31, 32, -1},
+        {"Brixa Zelo4", 64, 64, 64},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.titel);
+        Screen s;
+        s.b->edition.SpurZahlNutzbar = f.nutzbar;
+        s.b->edition.SpurZahl = f.spurZahl;
+        s.b->setZustand(242, 1);
+        s.b->OKlick(242, {});
+        for (int t = 0; t <= 64; ++t) EXPECT_EQ(s.b->z.SpurSolo[static_cast<std::size_t>(t)], t == f.soloSpur ? 1 : 0) << t;
+    }
+}
+
 TEST(ScreenKeys, EscapeAsksQuitUnlessReserved)
 {
     Screen s;
