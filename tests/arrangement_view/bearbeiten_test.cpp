@@ -220,6 +220,17 @@ TEST_F(Bearbeiten, KlemmdateiIstFremdeEingabe)
     EXPECT_EQ(sp[0].Anzahl, 1);
     EXPECT_EQ(sp[1].Anzahl, 0);
     EXPECT_FALSE(std::filesystem::exists(pfad)) << "delete-after removes the file";
+    // Ticks between two sixteenths never leave the track out of order.
+    std::vector<KlemmEintrag> schief(3);
+    for (auto& x : schief) x.spur = 3, x.sampleNr = static_cast<std::int16_t>(s1);
+    schief[0].position = 2;    // placed on 0
+    schief[1].position = 3;    // also 0: replaces it
+    schief[2].position = 13;   // placed on 16
+    ASSERT_TRUE(KlemmSchreiben(pfad, schief));
+    an.Einfuegen("kaputt", 3, 0, true);
+    ASSERT_EQ(sp[3].Anzahl, 2);
+    EXPECT_EQ(sp[3].Eintrag[0].Position, 0);
+    EXPECT_EQ(sp[3].Eintrag[1].Position, 16);
     // The fixed name is never written through a symbolic link.
     const std::string ziel = an.TempPfad + "opfer";
     std::ofstream(ziel) << "bleibt";

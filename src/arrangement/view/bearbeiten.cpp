@@ -609,7 +609,8 @@ void Anordnung::Einfuegen(const std::string& name, int zielSpur, std::int32_t ve
             n.Volume = e.volume;
             n.SampleNr = e.sampleNr;
             n.Markiert = e.markiert;
-            n.Position = static_cast<std::int32_t>(tick);
+            // The block keeps the sixteenth the track placed it on: a tick from the file between
+            // two sixteenths could otherwise put it out of order with its neighbours.
             spurFlag(spur);
             sp.MixGeaendert = true;
         }
