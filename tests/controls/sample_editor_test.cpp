@@ -219,6 +219,48 @@ TEST(EditorZurueck, TrimsAndVolumeGoIntoTheBlock)
     EXPECT_EQ(offen, 1) << "only the fader is left: no quick slider leaked";
 }
 
+// A start trim that would push the block past the last tick: the track refuses the new
+// position, and the block must stay on its track instead of being lost.
+TEST(EditorZurueck, RefusedNewPositionKeepsTheBlock)
+{
+    app();
+    EditionProfile profil = profileForTitle("Brixa Zelo3");
+    ScreenData data;
+    data.start.QAbstand = 8;
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    QImage spur(24, 156, QImage::Format_RGB32), kopf(24, 16, QImage::Format_RGB32);
+    spur.fill(0xff404040);
+    kopf.fill(0xffff0000);
+    ASSERT_TRUE(spur.save(ordner.filePath("zelo22i"), "PNG"));
+    ASSERT_TRUE(kopf.save(ordner.filePath("zelo23i"), "PNG"));
+    Bildschirm b(data, BildOrt{ordner.path().toStdString() + "/", 'I'}, BildschirmEdition{}, [] { return 1000u; });
+    data.objekte.HoechsteObjektnummer = 2000;
+    b.z.AktiveSzenen = szene::Hauptbild;
+    Song song(profil);
+    PlayZustand play;
+    ReglerSteuerung r(b, song, play, profil, nullptr, nullptr);
+    r.ReglerAktivieren();
+    ASSERT_GE(song.spuren.BlockSetzen(2, 1024, 6), 0);
+    const int slot = song.spuren.BlockSetzen(2, LetzterTick, 5);
+    ASSERT_EQ(slot, 1);
+    song.spuren[2].Eintrag[std::size_t(slot)].Volume = -4000;
+
+    r.SEOeffnen(2, slot, 300, 200, 256, 22, 128);
+    ASSERT_TRUE(r.RExtra.sample.Aktive);
+    ASSERT_TRUE(r.editorDown(Klick{1, 0, 302, 203}));
+    EXPECT_TRUE(r.editorMove(Klick{1, 0, 318, 203}));
+    EXPECT_TRUE(r.editorUp(Klick{1, 0, 318, 203}));
+    ASSERT_EQ(song.spuren[2].Anzahl, 2) << "the block is still on its track";
+    ASSERT_EQ(r.z.editSlot, 1);
+    const SpurEintrag& e = song.spuren[2].Eintrag[1];
+    EXPECT_EQ(e.Position, LetzterTick);
+    EXPECT_EQ(e.SampleNr, 5);
+    EXPECT_EQ(e.Volume, -4000);
+    EXPECT_EQ(song.spuren[2].Eintrag[0].SampleNr, 6);
+    EXPECT_EQ(song.spuren[2].Eintrag[2].Position, -1);
+}
+
 }  // namespace
 }  // namespace zelo
 

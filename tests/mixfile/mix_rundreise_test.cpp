@@ -255,6 +255,27 @@ TEST(MixSpeichern, FailedSaveKeepsTheOldFileAndTheChangedFlag)
     EXPECT_EQ(u.meldungen.gezeigt.size(), 2u);
 }
 
+// The catalog's drawing width never decides how long a block sounds: a zero width (or one
+// that matches nothing) leaves the length at bars x 128 ticks.
+TEST(KatalogLaengen, BlockLengthsComeFromTheBarsNotTheDrawingWidth)
+{
+    Umgebung u;
+    u.Sample(7, 2);
+    u.bib.katalog[7].Breite = 0;
+    u.Sample(8, 3);
+    u.bib.katalog[8].Breite = 40;
+    const KatalogLaengen l(u.bib.katalog);
+    EXPECT_EQ(l.Takte(7), 2);
+    EXPECT_EQ(l.Takte(8), 3);
+    Song song(u.profil);
+    ASSERT_GE(song.spuren.BlockSetzen(0, 0, 7), 0);
+    ASSERT_GE(song.spuren.BlockSetzen(1, 0, 8), 0);
+    EXPECT_EQ(song.spuren.BlockEnde(0, 0, l), 256);
+    EXPECT_EQ(song.spuren.BlockAnPosition(0, 255, l), 0);
+    EXPECT_EQ(song.spuren.BlockEnde(1, 0, l), 384);
+    EXPECT_EQ(song.spuren.MixDauer(l, 140), 5);  // 3 bars of 75600 frames: 5.14 s
+}
+
 class UndoTest : public ::testing::Test {
 protected:
     UndoTest() : undo(PrivatenTempOrdnerAnlegen(u.ordner.pfad()), u.kontext), song(u.profil)

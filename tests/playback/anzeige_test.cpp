@@ -12,6 +12,7 @@
 
 #include "engine/engine_internal.h"
 #include "mixfile/mix_fixture.h"
+#include "playback/export.h"
 #include "playback/mix_anbindung.h"
 #include "playback/wiedergabe_anzeige.h"
 #include "screen/data_file.h"
@@ -265,6 +266,33 @@ TEST(WiedergabeAnzeige, BoosterSwitchesComeBackOnEveryOutputStart)
         EXPECT_FALSE(s.stufe.stereoWideOn()) << "round " << runde;
     }
     s.w.AllStop("Normal");
+}
+
+TEST(WiedergabeAnzeige, BoosterSwitchesComeBackForAnExportAfterAStop)
+{
+    Buehne s;
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
+    s.w.hooks.Pause = [](int) {};
+    ASSERT_GE(s.song.spuren.BlockSetzen(0, 0, 1), 0);
+    s.b.setZustand(47, 0);
+    s.b.setZustand(49, 1);
+    s.b.setZustand(51, 1);
+    s.w.AllStop("Normal");
+    ASSERT_FALSE(s.stufe.compressorOn());
+    ASSERT_FALSE(s.stufe.stereoWideOn());
+
+    const std::string ziel = s.u.ordner / "booster.wav";
+    ExportDienste dienste;
+    dienste.Dialog = [&](std::int64_t, const std::string&) { return ziel; };
+    dienste.FreieMegabytes = [](const std::string&) { return std::int64_t{1} << 20; };
+    ASSERT_EQ(WaveExport(s.w, dienste), ExportStart::Laeuft);
+    for (int i = 0; i < 20 && !s.play.AusgabeGestartet; ++i) s.w.Tick();
+    ASSERT_TRUE(s.play.AusgabeGestartet);
+    EXPECT_FALSE(s.stufe.equalizerOn());
+    EXPECT_TRUE(s.stufe.compressorOn()) << "the render is shaped like playing";
+    EXPECT_TRUE(s.stufe.stereoWideOn());
+    EXPECT_TRUE(RenderBisEnde(s.w));
+    EXPECT_TRUE(fs::exists(ziel));
 }
 
 TEST(BoosterSenden, SwitchesDecideWhatIsOnWithBrokenValuesSkipped)

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "library/catalog.h"
+#include "engine/engine.h"
+#include "engine/output_stage.h"
 #include "mixfile/mixfile.h"
 #include "playback/export.h"
 #include "playback/headless_export.h"
@@ -45,6 +47,65 @@ TEST(ExportName, NormalisesTheFileNameOnly)
     EXPECT_EQ(ExportName("/x/song.mb3"), "/x/song");
     EXPECT_EQ(ExportName("/x/.wav"), "/x/.wav");  // not longer than 4 characters
     EXPECT_EQ(OrdnerVon("/a.b/c.wav"), "/a.b/");
+}
+
+// A sample numbered n is n bars long.
+class NummerTakte : public SampleLaengen {
+public:
+    std::int32_t Takte(int nr) const override { return nr; }
+};
+
+class KeineQuellen : public SampleQuellen {
+public:
+    bool QuelleFuer(int, SampleSource&) const override { return false; }
+};
+
+// The export covers the last block end rounded up: rounding to the nearest bar would cut the
+// tail of every arrangement that ends in the first half of a bar.
+TEST(ExportTakte, LastBlockEndRoundedUpToAWholeBar)
+{
+    struct Block {
+        int spur;
+        std::int32_t tick;
+        int takte;
+        std::int32_t anfang = 0, ende = 0;
+    };
+    const struct {
+        const char* name;
+        std::vector<Block> bloecke;
+        std::int64_t takte;
+    } faelle[] = {
+        {"empty", {}, 0},
+        {"one whole bar", {{0, 0, 1}}, 1},
+        {"a quarter into bar 2", {{0, 0, 2, 0, 96}}, 2},
+        {"half a bar", {{0, 0, 2, 0, 64}}, 2},
+        {"a start trim shortens the end", {{3, 256, 1, 16}}, 3},
+        {"the latest track decides", {{0, 0, 4}, {0, 128, 1}, {5, 640, 1, 0, 120}}, 6},
+        {"a long block cut by the next one", {{2, 0, 8}, {2, 128, 1, 0, 112}}, 2},
+    };
+    const EditionProfile profil = profileForTitle("Brixa Zelo3");
+    NummerTakte laengen;
+    KeineQuellen quellen;
+    Engine engine{[] {
+        EngineOptions o;
+        o.audio = AudioMode::Manual;
+        return o;
+    }()};
+    OutputStage stufe{engine};
+    StilleMeldungen meldungen;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Spuren spuren(profil);
+        for (const Block& b : f.bloecke) {
+            const int slot = spuren.BlockSetzen(b.spur, b.tick, b.takte);
+            ASSERT_GE(slot, 0);
+            spuren[b.spur].Eintrag[static_cast<std::size_t>(slot)].AnfangsOffset = b.anfang;
+            spuren[b.spur].Eintrag[static_cast<std::size_t>(slot)].EndOffset = b.ende;
+        }
+        PlayZustand z;
+        const Wiedergabe w(profil, spuren, laengen, quellen, engine, stufe, z, meldungen);
+        EXPECT_EQ(ExportTakte(w), f.takte);
+    }
 }
 
 // ---- Whole exports through the headless entry point ------------------------------------------

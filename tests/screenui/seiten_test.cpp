@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace zelo {
 namespace {
 
@@ -59,6 +61,36 @@ TEST(SeitenDatei, ScenesTypesAndExtraLines)
     EXPECT_EQ(f.o(6).Gruppe, 1);
     EXPECT_EQ(f.parameter.zeile(1, 0), "zelo01");
     EXPECT_EQ(f.parameter.zeile(6, 1), "zelo09");
+}
+
+// Page files are outside input: any mix of headers, names, types, numbers and garbage is
+// read without reaching past a table, and reading gives up after the fifth unknown type.
+TEST(SeitenDatei, DamagedPageFilesNeverCrash)
+{
+    std::mt19937 zufall(20261216);
+    const std::vector<std::string> woerter = {
+        ":Hauptbild", ":Matrix",  ":Unbekannt",  "B_Eins",     "R_Drei",         "R_Vier",      "B_Fuenf",
+        "Button",     "Regler",   "QRegler",     "RadioButton", "Soundgruppe",   "Drumgruppe", "Aufnahmegruppe",
+        "OnOffButton", "Special", "1e300",       "-99999999999", "nan",          "",            "x_", "knob"};
+    for (int runde = 0; runde < 200; ++runde) {
+        Fixture f;
+        std::vector<std::string> zeilen;
+        const int anzahl = static_cast<int>(zufall() % 120);
+        for (int i = 0; i < anzahl; ++i) {
+            if (zufall() % 5 != 0) {
+                zeilen.push_back(woerter[zufall() % woerter.size()]);
+                continue;
+            }
+            std::string muell(zufall() % 12, ' ');
+            for (char& c : muell) c = static_cast<char>(zufall() % 256);
+            zeilen.push_back(muell);
+        }
+        const SeitenErgebnis r = f.lies(zeilen);
+        EXPECT_LE(r.fehler, 5);
+        EXPECT_EQ(r.abgebrochen, r.fehler > 4);
+        EXPECT_LE(f.bilder.anzahl(), anzahl);
+        EXPECT_EQ(f.objekte.HoechsteObjektnummer, 6) << "no object beyond the named ones";
+    }
 }
 
 TEST(SeitenDatei, TenParameterLinesKeepEight)
