@@ -130,6 +130,32 @@ TEST_F(Liste, NutzerSampleLoeschenEntferntAlleBloeckeUndNurEigeneDateien)
     EXPECT_EQ(an.l.ListeAnzahl, 0);
 }
 
+// A path that only starts with a save folder ("RECSAV/../draussen/...") and a link inside a
+// save folder that points outside both lead out of it: the file outside is never deleted.
+TEST_F(Liste, NutzerSampleLoeschenVerlaesstDenSpeicherordnerNieUeberPunkteOderLinks)
+{
+    const std::filesystem::path sav = w.ordner / "RECSAV";
+    const std::filesystem::path draussen = w.ordner / "draussen";
+    std::filesystem::create_directories(sav);
+    std::filesystem::create_directories(draussen);
+    std::ofstream(draussen / "c.wav") << "x";
+    std::ofstream(draussen / "d.wav") << "x";
+    std::filesystem::create_symlink(draussen / "d.wav", sav / "link.wav");
+    an.dienste.SavOrdner = {sav.string() + "/"};
+    const int ueberPunkte = nutzer(0, 1, sav.string() + "/../draussen/c.wav");
+    const int ueberLink = nutzer(1, 1, (sav / "link.wav").string());
+    zeigen();
+    ASSERT_EQ(an.l.ListeAnzahl, 2);
+    w.antwort = kMeldungJa;
+    an.l.ListeGedrueckt = ueberPunkte;
+    an.imloe();
+    an.l.ListeGedrueckt = ueberLink;
+    an.imloe();
+    EXPECT_EQ(an.l.ListeAnzahl, 0) << "both entries are removed from the list";
+    EXPECT_TRUE(std::filesystem::exists(draussen / "c.wav"));
+    EXPECT_TRUE(std::filesystem::exists(draussen / "d.wav"));
+}
+
 TEST_F(Liste, BibliotheksLoopWirdNichtGeloescht)
 {
     const int s = w.loop(1, 2);
