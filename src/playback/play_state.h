@@ -42,6 +42,7 @@ struct PlayZustand {
     bool SoloAktiv = false;
     int NeustartZaehler = 0;
     bool NeustartWunsch = false;
+    int SpielSchritte = 0;           // timer steps since the start; Space stops from the 4th on
     int LautstaerkeProMille = 1000;
     int EngineStatus = 0;
     bool DropoutWarnungGezeigt = false;  // texts 35/36 once per run

@@ -150,6 +150,7 @@ void Wiedergabe::PlayInit(const std::string& modus)
     engine_.ASetFader(0, 0);
     engine_.AStart(z_.StartWert);
     z_.Spielt = true;
+    z_.SpielSchritte = 0;
 }
 
 // ---- Scheduling -------------------------------------------------------------------------------

@@ -92,6 +92,7 @@ struct BildschirmHooks {
     std::function<void()> dialogSchliessen;          // DLG_CloseExternal
     std::function<void()> prozessEnde;               // end at once
     std::function<void()> logoStumm;
+    std::function<void(const std::string&)> log;     // a line for the log (when logging is on)
     // Object commands of other subsystems, by owner.
     std::function<void(Teil, int onr, const Klick&)> befehl;
     std::function<bool(Teil, int onr, const Klick&)> upBefehl;   // drops and routed releases

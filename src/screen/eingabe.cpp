@@ -262,6 +262,7 @@ void Bildschirm::tasteAktion(int onr)
 
 void Bildschirm::tasteDown(int taste, int shift)
 {
+    rufe(hooks.log, std::string("taste start"));
     if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.scratchTaste, taste);
     if (z.EndeAbfrage == 1) {
         z.EndeAbfrage = 2;
@@ -299,6 +300,7 @@ void Bildschirm::tasteDown(int taste, int shift)
             blenden.BlendFertig();
             OKlick(59, {});
             if (!SzeneAktiv(szene::Drumpads)) blenden.Plotpassiv(59);
+            rufe(hooks.log, std::string("taste stop"));
         } else if (!(edition.IstNorvik && SzeneAktiv(szene::Drumpads))) {
             blenden.Plotaktiv(61);
             OKlick(61, {});

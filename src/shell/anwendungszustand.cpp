@@ -4,6 +4,8 @@
 #include "controls/regler_steuerung.h"
 #include "library/vorhoeren.h"
 #include "playback/mix_anbindung.h"
+#include "playback/timer_schritt.h"
+#include "screen/hilfe_anzeige.h"
 
 namespace zelo {
 
@@ -22,6 +24,8 @@ Anwendungszustand::~Anwendungszustand() { teileAbbauen(); }
 
 void Anwendungszustand::teileAbbauen()
 {
+    timer.reset();
+    hilfe.reset();
     regler.reset();
     anordnung.reset();
     vorhoerer.reset();

@@ -27,6 +27,8 @@ namespace zelo {
 
 class Anordnung;
 class ReglerSteuerung;
+class TimerSchritt;
+class HilfeAnzeige;
 class Vorhoerer;
 struct MixAnbindung;
 
@@ -61,6 +63,8 @@ struct Anwendungszustand {
     std::unique_ptr<Vorhoerer> vorhoerer;
     std::unique_ptr<Anordnung> anordnung;
     std::unique_ptr<ReglerSteuerung> regler;
+    std::unique_ptr<HilfeAnzeige> hilfe;  // the quick help box
+    std::unique_ptr<TimerSchritt> timer;  // the timer step reaches all of the above
 };
 
 }  // namespace zelo

@@ -1,11 +1,15 @@
 #include "shell/application.h"
 
+#include "playback/timer_schritt.h"
+#include "screen/hilfe_anzeige.h"
+
 #include "arrangement/view/anordnung.h"
 #include "controls/installieren.h"
 #include "controls/regler_steuerung.h"
 #include "library/activation.h"
 #include "library/vorhoeren.h"
 #include "playback/mix_anbindung.h"
+#include "playback/timer_schritt.h"
 #include "screen/dialoge.h"
 #include "screen/menues.h"
 #include "screen/data_file.h"
@@ -25,6 +29,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QCursor>
 #include <QThread>
 
 #include <algorithm>
@@ -156,10 +161,7 @@ ZeloApp::ZeloApp(Optionen o, std::string ordner) : optionen(std::move(o)), progr
     tick.ARecTimer = [this] { return static_cast<std::uint32_t>(engine->ARecTimer()); };
     tick.AllStop = [this](std::string_view modus) { AllStop(std::string(modus)); };
     tick.Warnung = [this](int t, int titel) { Meldung(text(t), meldung::kNurOk | meldung::kWarnung, text(titel)); };
-    tick.Blender = [this] {
-        bildschirm->tick();
-        if (daten_ && daten_->anordnung) daten_->anordnung->Tick();
-    };
+    tick.Blender = [this] { bildschirm->tick(); };
 }
 
 ZeloApp::~ZeloApp()
@@ -197,6 +199,7 @@ void ZeloApp::bildschirmVerbinden()
     };
     h.prozessEnde = [this] { SofortBeenden(); };
     h.logoStumm = [this] { engine->DPlayFileClose(0); };
+    h.log = [this](const std::string& t) { LogSchreiben(t); };
     h.zeiger = [this](const std::string& form) {
         if (form == "warten") MausWarten();
         else if (form == "radierer") MausRadierer();
@@ -245,11 +248,9 @@ Anwendungszustand& ZeloApp::daten()
         daten_->wiedergabe.AusgabePumpe();
         schleife.Spielt = daten_->play.Spielt;
     };
-    // The meters step on every second timer step.
-    tick.TimerUpdate = [this, meterSchritt = false]() mutable {
-        daten_->wiedergabe.NeustartSchritt();
-        meterSchritt = !meterSchritt;
-        if (meterSchritt && daten_->anzeige) VolBars(*daten_->anzeige);
+    timerVerbinden(d);
+    tick.TimerUpdate = [this] {
+        (*daten_->timer)();
         schleife.Spielt = daten_->play.Spielt;
         schleife.Aufnahme = daten_->play.Aufnahme;
     };
@@ -326,6 +327,9 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         else MausNormal();
     };
     vd.SchlafZaehler = [&b](int n) { b.z.SchlafZaehler = n; };
+    vd.EditorOeffnenAbbrechen = [&d] {
+        if (d.timer) d.timer->EditorAbbrechen();
+    };
     vd.DateiFehlt = [this](const std::string& name, const std::string&, const std::string&) {
         Meldung(text(257) + " " + name + " " + text(258), meldung::kNurOk | meldung::kWarnung, text(259));
     };
@@ -336,10 +340,16 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     ad.SavOrdner = {pfade.EffektSavPfad, pfade.TimeSavPfad, pfade.RecSavPfad, pfade.MixWavesPfad, pfade.WebWavesPfad};
     ad.ReglerSetzen = [&d](int onr, int wert) { d.regler->reglerSetzen(onr, wert); };
     ad.mixerZuruecksetzen = [&d] { d.regler->mixerAuffrischen(); };
+    // The editor opens after a few timer steps while nothing plays: a double click pre-listens
+    // instead and cancels it.
     ad.EditorOeffnen = [&d](const SpurEintrag& blk, int x, int y) {
         Anordnung& a = *d.anordnung;
-        d.regler->SEOeffnen(a.m.ZiehSpur, a.m.ZiehSlot, x, y, d.laengen.Takte(blk.SampleNr) * a.a.PixelProTakt,
-                            a.a.ZeilenHoehe, a.a.PixelProTakt);
+        const int spur = a.m.ZiehSpur, slot = a.m.ZiehSlot;
+        const int breite = d.laengen.Takte(blk.SampleNr) * a.a.PixelProTakt;
+        const int hoehe = a.a.ZeilenHoehe, proTakt = a.a.PixelProTakt;
+        d.timer->EditorVormerken([&d, spur, slot, x, y, breite, hoehe, proTakt] {
+            d.regler->SEOeffnen(spur, slot, x, y, breite, hoehe, proTakt);
+        });
     };
     // The list's context menu: the entries the view offers, the current sort order checked.
     ad.KontextMenue = [this, &d](int x, int y, const std::vector<MenueEintrag>& eintraege) -> std::string {
@@ -415,6 +425,59 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     };
     d.regler->z.MasterLautstaerke = start.MasterLautstaerke;
     installiereRegler(b, *d.regler);
+}
+
+void ZeloApp::timerVerbinden(Anwendungszustand& d)
+{
+    Bildschirm& b = *bildschirm;
+    d.timer = std::make_unique<TimerSchritt>(b, d.wiedergabe, b.jetzt());
+    TimerDienste& t = d.timer->dienste;
+    t.ZeigerAuffrischen = [] { QCursor::setPos(QCursor::pos()); };
+    t.MinimierTaste = [this] { return fenster->gehalten(Qt::Key_Super_R) && fenster->gehalten(Qt::Key_M); };
+    t.Minimieren = [this] { fenster->showMinimized(); };
+    t.Abgeben = [] { QThread::yieldCurrentThread(); };
+    t.ListeScrollt = [&d] { return d.anordnung->ListeScrollt(); };
+    t.ListeUebernehmen = [&d] { d.anordnung->ListeUebernehmen(); };
+    t.AnsichtAmZiel = [&d] { return d.anordnung->AnsichtAmZiel(); };
+    t.AnsichtUebernehmen = [&d] { d.anordnung->AnsichtUebernehmen(); };
+    t.AnsichtSchritt = [&d] { d.anordnung->ZiehSchritt(); };
+    // A drum pattern dropped on an ordinary track: stop, then say why it was refused.
+    t.DrumHinweis = [this, &d, &b] {
+        if (!d.song.spuren.DrumHinweisOffen) return;
+        d.wiedergabe.AllStop("Normal");
+        MausNormal();
+        DrumHinweisZeigen(d.song.spuren, *meldungen, b.SzeneAktiv(szene::Hauptbild));
+    };
+    t.GezogeneGruppe = [&d] {
+        const Anordnung& a = *d.anordnung;
+        return a.l.ListeZieht && a.l.ListeBewegt && a.l.ZielGruppe < 12 ? 71 + a.l.ZielGruppe : 0;
+    };
+    t.QuickHilfe = [&d] { return d.bibliothek.kopf.QuickHilfe; };
+    // The quick help box over the window; the timer step shows it under a resting pointer.
+    d.hilfe = std::make_unique<HilfeAnzeige>(b, fenster.get(), screen.layout.LayoutIndex);
+    d.hilfe->listenText = [&d](int x, int y) { return d.anordnung->ListenHilfeText(x, y); };
+    auto hilfeVorher = b.hooks.hilfeVerbergen;
+    b.hooks.hilfeVerbergen = [&d, hilfeVorher] {
+        if (hilfeVorher) hilfeVorher();
+        if (d.hilfe && d.hilfe->sichtbar()) d.hilfe->verbergen();
+    };
+    teile.hilfeBildNachOben = [&d] {
+        if (d.hilfe) d.hilfe->nachOben();
+    };
+    t.HilfeSchritt = [this, &d, &b] {
+        const QPoint p = fenster->mapFromGlobal(QCursor::pos());
+        const LayoutZustand& l = screen.layout;
+        const bool vorschau = b.hooks.vorschauSichtbar && b.hooks.vorschauSichtbar();
+        d.hilfe->schritt(p.x() - l.OffsetX, p.y() - l.OffsetY,
+                         (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0, vorschau);
+    };
+    t.MausBisZeit = &d.regler->z.MausBisZeit;
+    t.zeiger = [&b](const std::string& form) {
+        if (b.hooks.zeiger) b.hooks.zeiger(form);
+    };
+    t.VolBars = [&d] {
+        if (d.anzeige) VolBars(*d.anzeige);
+    };
 }
 
 std::string ZeloApp::text(int slot) const

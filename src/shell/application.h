@@ -166,6 +166,7 @@ private:
     void bibliothekVerbinden();
     bool startMixLaden(const std::string& pfad);
     void teileVerbinden(Anwendungszustand& d);
+    void timerVerbinden(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
 

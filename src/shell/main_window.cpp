@@ -60,12 +60,21 @@ void xZelo::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Escape: introTasten.escape = true; break;
     default: break;
     }
+    gehalten_.insert(e->key());
     if (!weiter(e)) QWidget::keyPressEvent(e);
 }
 
 void xZelo::keyReleaseEvent(QKeyEvent* e)
 {
+    if (!e->isAutoRepeat()) gehalten_.erase(e->key());
     if (!weiter(e)) QWidget::keyReleaseEvent(e);
+}
+
+void xZelo::focusOutEvent(QFocusEvent* e)
+{
+    // Releases that happen elsewhere never reach us.
+    gehalten_.clear();
+    QWidget::focusOutEvent(e);
 }
 
 void xZelo::mousePressEvent(QMouseEvent* e)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <set>
 
 namespace zelo {
 
@@ -30,6 +31,9 @@ public:
     void setIntroBild(QImage bild);
     const QImage& introBild() const { return introBild_; }
 
+    // Keys held down now (the timer step asks for key combinations).
+    bool gehalten(int taste) const { return gehalten_.count(taste) != 0; }
+
     // Lets the next close through (the orderly end closes the window itself).
     void schliessenErlauben() { schliessenErlaubt_ = true; }
 
@@ -43,12 +47,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     bool weiter(QEvent* e) { return eingabe && eingabe(e); }
 
     QImage introBild_;
     bool schliessenErlaubt_ = false;
+    std::set<int> gehalten_;
 };
 
 }  // namespace zelo

@@ -28,7 +28,11 @@ void installiereWiedergabe(Bildschirm& b, Wiedergabe& w)
     h.AllStop = [&w](const std::string& modus) { w.AllStop(modus); };
     h.PlayUpdate = [&w](int phase) { w.PlayUpdate(phase); };
     h.spielt = [&w] { return w.zustand().Spielt; };
-    h.etwasLaeuft = [&w] { return w.zustand().Spielt || w.zustand().NeustartZaehler > 0; };
+    // Space stops a pending restart, a recording, or a playback that has run a few timer steps.
+    h.etwasLaeuft = [&w] {
+        const PlayZustand& z = w.zustand();
+        return (z.Spielt && z.SpielSchritte >= 4) || z.NeustartZaehler > 0 || z.Aufnahme;
+    };
     h.aufnahmeLaeuft = [&w] { return w.zustand().Aufnahme; };
     h.NeustartZaehler = [&w] { return w.zustand().NeustartZaehler; };
     h.setNeustartZaehler = [&w](int n) { w.zustand().NeustartZaehler = n; };

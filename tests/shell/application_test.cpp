@@ -412,6 +412,16 @@ TEST_F(AppFixture, TheLogIsWrittenOnlyWithItsMarkerFile)
         fs::remove(log);
         app->FLoad2();
         app->FActivate();
+        // A key, then Space while a restart is pending: the stop path.
+        app->bildschirm->tasteDown(Qt::Key_A, 0);
+        app->daten().play.NeustartZaehler = 5;
+        app->bildschirm->tasteDown(Qt::Key_Space, 0);
+        EXPECT_EQ(app->daten().play.NeustartZaehler, 0) << "Space stopped the pending restart";
+        // A playback younger than four timer steps takes Space as the play button: no stop line.
+        app->daten().play.Spielt = true;
+        app->daten().play.SpielSchritte = 2;
+        app->bildschirm->tasteDown(Qt::Key_Space, 0);
+        EXPECT_FALSE(app->daten().play.Spielt);
         app->Schluss();
         if (!marker) {
             EXPECT_FALSE(fs::exists(log));
@@ -419,7 +429,7 @@ TEST_F(AppFixture, TheLogIsWrittenOnlyWithItsMarkerFile)
         }
         std::ifstream in(log);
         std::string inhalt((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(inhalt, "Programmstart\nProgrammende Exit\n");
+        EXPECT_EQ(inhalt, "Programmstart\ntaste start\ntaste start\ntaste stop\ntaste start\nProgrammende Exit\n");
     }
 }
 

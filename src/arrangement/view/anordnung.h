@@ -225,8 +225,13 @@ public:
     void HScrollRegler(int wert);
     void VScrollRegler(int wert);
     void ListenRegler(int wert);
-    // One main-loop tick: slider targets, held scroll buttons, edge scrolling.
+    // One 20 ms step: the requested list row or view position, then ZiehSchritt.
     void Tick();
+    bool ListeScrollt() const;            // the list shows another row than requested
+    void ListeUebernehmen();
+    bool AnsichtAmZiel() const;           // the view shows the requested bar and track offset
+    void AnsichtUebernehmen();
+    void ZiehSchritt();                   // edge scrolling while dragging, held scroll buttons
 
     // ---- bar patterns of the drum track (takt_muster.cpp) ----
     std::array<std::int16_t, 16> TempMatrix{};

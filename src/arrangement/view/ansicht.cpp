@@ -578,28 +578,53 @@ void Anordnung::ListenRegler(int wert)
     l.ListeZielZeile = std::clamp(rund((32767.0 - wert) * n / 32768.0), 0, std::max(0, n));
 }
 
+bool Anordnung::ListeScrollt() const
+{
+    return l.ListeZeile != l.ListeZielZeile && b.SzeneAktiv(szene::Soundgruppen);
+}
+
+void Anordnung::ListeUebernehmen()
+{
+    l.ListeZeile = l.ListeZielZeile;
+    SButt();
+}
+
+bool Anordnung::AnsichtAmZiel() const
+{
+    // Other scenes do not show the tracks: nothing is waiting to be applied there.
+    if (!b.SzeneAktiv(szene::Hauptbild) && !b.SzeneAktiv(szene::Matrix)) return true;
+    return b.z.SpurOffset == v.GezeichneterOffset && v.ZielTakt == v.ErsterTakt;
+}
+
+void Anordnung::AnsichtUebernehmen()
+{
+    if (!b.SzeneAktiv(szene::Hauptbild) && !b.SzeneAktiv(szene::Matrix)) return;
+    bool neu = false;
+    if (b.z.SpurOffset != v.GezeichneterOffset) {
+        v.GezeichneterOffset = b.z.SpurOffset;
+        ZeilenNeu();
+        b.SpurNummernZeigen();
+        neu = true;
+    }
+    if (v.ZielTakt != v.ErsterTakt) {
+        v.ErsterTakt = v.ZielTakt;
+        a.ErsterTick = v.ErsterTakt * 128.0;
+        LinealNeu();
+        neu = true;
+    }
+    if (neu) ZSpuren();
+}
+
 void Anordnung::Tick()
 {
     // Slider targets.
-    if (l.ListeZeile != l.ListeZielZeile && b.SzeneAktiv(szene::Soundgruppen)) {
-        l.ListeZeile = l.ListeZielZeile;
-        SButt();
-    } else if (b.SzeneAktiv(szene::Hauptbild) || b.SzeneAktiv(szene::Matrix)) {
-        bool neu = false;
-        if (b.z.SpurOffset != v.GezeichneterOffset) {
-            v.GezeichneterOffset = b.z.SpurOffset;
-            ZeilenNeu();
-            b.SpurNummernZeigen();
-            neu = true;
-        }
-        if (v.ZielTakt != v.ErsterTakt) {
-            v.ErsterTakt = v.ZielTakt;
-            a.ErsterTick = v.ErsterTakt * 128.0;
-            LinealNeu();
-            neu = true;
-        }
-        if (neu) ZSpuren();
-    }
+    if (ListeScrollt()) ListeUebernehmen();
+    else AnsichtUebernehmen();
+    ZiehSchritt();
+}
+
+void Anordnung::ZiehSchritt()
+{
     // Edge scrolling while a block, a band or a list sample is dragged.
     const bool zieht = m.MausZustand == 1 || m.MausZustand == 3 || (l.ListeZieht && l.ListeBewegt);
     const std::uint32_t jetzt = b.jetzt();
