@@ -1,6 +1,7 @@
 // The whole program in this process on the built product tree: the real application object,
 // its main window xZelo driven with mouse and key events, the screen drawn from the generated
 // pictures, the library and the demo song loaded, playback through the engine's null device.
+#include "e2e/programm_start.h"
 #include "shell/application.h"
 #include "arrangement/view/anordnung.h"
 #include "controls/regler_steuerung.h"
@@ -32,15 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& qtApp()
-{
-    static int argc = 1;
-    static char name[] = "e2e_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt objects must not outlive the application at exit.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using e2e::alleBloecke;
+using e2e::letzterTick;
 
 // The program started as `zelo --window --screen 1280x960 d` (no intro) on the product tree,
 // with a private user folder; the main loop is turned by `laufe`.
@@ -50,19 +44,11 @@ struct ProgrammTest : ::testing::Test {
 
     void SetUp() override
     {
-        qtApp();
         ASSERT_TRUE(konfig.isValid());
         ::setenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit().constData(), 1);
         ::setenv("ZELO_AUDIO", "null", 1);
         ::unsetenv("ZELO_TEST_ANSWER");
-        ASSERT_TRUE(fs::exists(fs::path(ZELO_PROGRAM_DIR) / "seiten")) << "the product tree is built";
-        app = std::make_unique<ZeloApp>(leseOptionen({"--window", "--screen", "1280x960", "d"}), ZELO_PROGRAM_DIR);
-        app->startWerte();
-        ASSERT_TRUE(app->FLoad1());
-        app->fensterZeigen();
-        app->FLoad2();
-        app->FActivate();
-        ASSERT_TRUE(app->schleife.EngineBereit);
+        ASSERT_NO_FATAL_FAILURE(e2e::starteProgramm(app));
         laufe(300);
     }
     void TearDown() override { app.reset(); }
@@ -70,14 +56,7 @@ struct ProgrammTest : ::testing::Test {
     Bildschirm& b() { return *app->bildschirm; }
 
     // Main-loop passes for about `ms` milliseconds: messages, then the tick.
-    void laufe(int ms)
-    {
-        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < ende && !app->schleife.ProgrammEnde) {
-            QCoreApplication::processEvents();
-            HauptschleifenSchritt(app->schleife, app->tick);
-        }
-    }
+    void laufe(int ms) { e2e::laufe(*app, ms); }
 
     // Window pixels of an object's rectangle.
     QRect fensterRechteck(int n)
@@ -245,20 +224,6 @@ TEST_F(ProgrammTest, EscapeWindowCloseAndSigtermAskTheQuitQuestionInTheSkinnedBo
     EXPECT_TRUE(fs::exists(app->pfade.WindowsPfad + app->profil.InfDatei));
 }
 
-// The last end tick of any block, from the catalog's bar counts.
-std::int64_t letzterTick(const Anwendungszustand& d, const EditionProfile& p)
-{
-    std::int64_t ende = 0;
-    for (int s = 0; s <= p.SpurZahl; ++s) {
-        const SpurDaten& spur = d.song.spuren[s];
-        for (int i = 0; i < spur.Anzahl; ++i) {
-            const SpurEintrag& e = spur.Eintrag[static_cast<std::size_t>(i)];
-            ende = std::max<std::int64_t>(ende, e.Position + std::int64_t(d.laengen.Takte(e.SampleNr)) * TicksProTakt);
-        }
-    }
-    return ende;
-}
-
 TEST_F(ProgrammTest, ExportOfTheDemoSongHasTheArrangementsLength)
 {
     const Anwendungszustand& d = app->daten();
@@ -287,13 +252,6 @@ TEST_F(ProgrammTest, ExportOfTheDemoSongHasTheArrangementsLength)
     EXPECT_EQ(info.samplerate, 44100);
     EXPECT_EQ(info.channels, 2);
     EXPECT_EQ(info.frames, takte * app->profil.TaktSamples);
-}
-
-int alleBloecke(const Anwendungszustand& d, const EditionProfile& p)
-{
-    int n = 0;
-    for (int s = 0; s <= p.SpurZahl; ++s) n += d.song.spuren[s].Anzahl;
-    return n;
 }
 
 // No block of the track covers [von, bis).

@@ -1,0 +1,79 @@
+#pragma once
+// The program in the test process, built the way main builds it: one QApplication for every
+// test, the start-up steps of `zelo --window --screen 1280x960 d` (no intro) on the product
+// tree, the main loop turned for a while, and the numbers of the arrangement the end-to-end
+// tests compare.
+#include "shell/application.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace zelo::e2e {
+
+// Shared by every test source of the process: a second QApplication must never be made.
+inline QApplication& qtApp()
+{
+    static int argc = 1;
+    static char name[] = "e2e_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt objects must not outlive the application at exit.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+// The start-up order of main up to the main loop; the user folder is XDG_CONFIG_HOME as set
+// by the caller. Fatal failures when a step fails (call it through ASSERT_NO_FATAL_FAILURE).
+inline void starteProgramm(std::unique_ptr<ZeloApp>& app)
+{
+    qtApp();
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(ZELO_PROGRAM_DIR) / "seiten"))
+        << "the product tree is built";
+    app = std::make_unique<ZeloApp>(leseOptionen({"--window", "--screen", "1280x960", "d"}), ZELO_PROGRAM_DIR);
+    app->startWerte();
+    ASSERT_TRUE(app->FLoad1());
+    app->fensterZeigen();
+    app->FLoad2();
+    app->FActivate();
+    ASSERT_TRUE(app->schleife.EngineBereit);
+}
+
+// Main-loop passes for about `ms` milliseconds: messages, then the tick; over at the end.
+inline void laufe(ZeloApp& app, int ms)
+{
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < ende && !app.schleife.ProgrammEnde) {
+        QCoreApplication::processEvents();
+        HauptschleifenSchritt(app.schleife, app.tick);
+    }
+}
+
+// The last end tick of any block, from the catalog's bar counts.
+inline std::int64_t letzterTick(const Anwendungszustand& d, const EditionProfile& p)
+{
+    std::int64_t ende = 0;
+    for (int s = 0; s <= p.SpurZahl; ++s) {
+        const SpurDaten& spur = d.song.spuren[s];
+        for (int i = 0; i < spur.Anzahl; ++i) {
+            const SpurEintrag& e = spur.Eintrag[static_cast<std::size_t>(i)];
+            ende = std::max<std::int64_t>(ende, e.Position + std::int64_t(d.laengen.Takte(e.SampleNr)) * TicksProTakt);
+        }
+    }
+    return ende;
+}
+
+inline int alleBloecke(const Anwendungszustand& d, const EditionProfile& p)
+{
+    int n = 0;
+    for (int s = 0; s <= p.SpurZahl; ++s) n += d.song.spuren[s].Anzahl;
+    return n;
+}
+
+}  // namespace zelo::e2e
