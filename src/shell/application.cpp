@@ -11,6 +11,7 @@
 #include "playback/mix_anbindung.h"
 #include "playback/timer_schritt.h"
 #include "screen/dialoge.h"
+#include "screen/meldung_box.h"
 #include "screen/menues.h"
 #include "screen/data_file.h"
 #include "shell/copy_if_newer.h"
@@ -198,6 +199,11 @@ void ZeloApp::bildschirmVerbinden()
         if (vorher) vorher(t, onr, k);
     };
     h.prozessEnde = [this] { SofortBeenden(); };
+    // Questions the screen's parts ask themselves take the same test answer as the program's.
+    h.meldung = [this](const std::string& t, int stil, const std::string& titel) {
+        if (!qEnvironmentVariableIsEmpty("ZELO_TEST_ANSWER")) return standardMeldung(fenster.get(), t, stil, titel);
+        return zelo::Meldung(screen.texte, t, stil, titel, profil.IstNorvik);
+    };
     h.logoStumm = [this] { engine->DPlayFileClose(0); };
     h.log = [this](const std::string& t) { LogSchreiben(t); };
     h.zeiger = [this](const std::string& form) {

@@ -5,7 +5,6 @@
 #include "e2e/programm_start.h"
 #include "playback/mix_anbindung.h"
 #include "playback/wiedergabe_anzeige.h"
-#include "screen/meldung_box.h"
 #include "shell/main_window.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <sndfile.h>
 
@@ -225,22 +223,16 @@ TEST_F(ZeloWeg, PlaySaveQuitStartAgainLoadAndExportTheDemoSong)
     laufe(300);
     Anwendungszustand& d2 = app->daten();
     EXPECT_EQ(d2.mixZustand.AktuelleDatei, mix) << "the start reopens the mix saved last";
-    // The arrangement asks in the skinned box of its own (the test answer does not reach it):
-    // Return takes the default button, Yes.
-    bool gefragt = false;
-    QTimer::singleShot(50, [&] {
-        auto* box = dynamic_cast<QzBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
-            return;
-        }
-        gefragt = true;
-        box->Ergebnis = 0;
-        QTest::keyClick(box, Qt::Key_Return);
-    });
+    // A new arrangement asks first: No keeps the tracks, Yes empties them.
+    const int geladen = e2e::alleBloecke(d2, app->profil);
+    ASSERT_GT(geladen, 0);
+    ::setenv("ZELO_TEST_ANSWER", "no", 1);
     taste(Qt::Key_N, Qt::ControlModifier);
     laufe(100);
-    EXPECT_TRUE(gefragt) << "a new arrangement asks before the tracks are emptied";
+    EXPECT_EQ(e2e::alleBloecke(d2, app->profil), geladen) << "No keeps the arrangement";
+    ::setenv("ZELO_TEST_ANSWER", "yes", 1);
+    taste(Qt::Key_N, Qt::ControlModifier);
+    laufe(100);
     ASSERT_EQ(e2e::alleBloecke(d2, app->profil), 0) << "a new arrangement has no blocks";
     int ladeDialoge = 0;
     d2.mixDienste.LadeDialog = [&](const std::string&) {

@@ -233,6 +233,22 @@ TEST_F(AppFixture, QuitQuestion)
     EXPECT_FALSE(app->schleife.EngineBereit);
 }
 
+TEST_F(AppFixture, QuestionsOfTheScreenPartsTakeTheTestAnswer)
+{
+    ::setenv("ZELO_AUDIO", "null", 1);
+    auto app = neu({"--window", "d"});
+    app->startWerte();
+    ASSERT_TRUE(app->FLoad1());
+    app->FLoad2();
+    app->FActivate();
+    // The arrangement view asks through the screen, not through the application's function.
+    for (const auto& [antwort, code] : {std::pair{"yes", meldung::kJa}, std::pair{"no", meldung::kNein}}) {
+        ::setenv("ZELO_TEST_ANSWER", antwort, 1);
+        EXPECT_EQ(app->bildschirm->Meldung(app->text(1), meldung::kJaNein, app->text(2)), code) << antwort;
+    }
+    ::unsetenv("ZELO_TEST_ANSWER");
+}
+
 TEST_F(AppFixture, WindowCloseTakesTheQuitPath)
 {
     auto app = neu({"--window", "d"});
