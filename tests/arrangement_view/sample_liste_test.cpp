@@ -81,6 +81,28 @@ TEST_F(Liste, LangesSampleGekapptGezeigtVollGezogen)
     w.los(an.l.ListeX[0] + 5, an.l.ListeY[0] + 5);
 }
 
+TEST_F(Liste, HilfeTextNenntDasSampleUnterDemZeiger)
+{
+    const int eigen = nutzer(0, 2);
+    const int bibliothek = nutzer(1, 2);
+    w.bib.katalog[bibliothek].Quelle = 1;
+    w.bib.katalog[bibliothek].Name = "Warm Pad 01";
+    w.bib.katalog[bibliothek].Name2 = "Held chords";
+    zeigen();
+    ASSERT_EQ(an.l.ListeAnzahl, 2);
+    auto text = [&](int sample) {
+        for (int i = 0; i < an.l.ListeAnzahl; ++i)
+            if (an.l.ListeSample[static_cast<std::size_t>(i)] == sample)
+                return an.ListenHilfeText(an.l.ListeX[static_cast<std::size_t>(i)] + 5,
+                                          an.l.ListeY[static_cast<std::size_t>(i)] + 5);
+        return std::optional<std::string>("nicht gezeigt");
+    };
+    EXPECT_EQ(text(bibliothek), std::optional<std::string>("Warm Pad 01\rHeld chords"));
+    EXPECT_EQ(text(eigen), std::optional<std::string>("")) << "an own file shows no name help";
+    EXPECT_EQ(an.ListenHilfeText(zeileLinks() + zeileBreite() - 2, an.l.ListeY[0] + 5), std::nullopt)
+        << "beside the items";
+}
+
 TEST_F(Liste, ScrollenMitAuswahlHebtSieAuf)
 {
     for (int i = 0; i < 70; ++i) nutzer(i, 4);
