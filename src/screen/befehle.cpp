@@ -46,6 +46,7 @@ Teil befehlsTeil(int onr)
         {713, 713, Teil::Animator},     {715, 715, Teil::Animator},     {717, 717, Teil::Animator},
         {719, 719, Teil::Animator},     {685, 692, Teil::Animator},     {694, 700, Teil::Animator},
         {741, 745, Teil::Animator},     {1318, 1320, Teil::Animator},   {1870, 1874, Teil::Stil},
+        {970, 985, Teil::Lautsprecher}, {987, 1002, Teil::Lautsprecher}, {1051, 1082, Teil::Lautsprecher},
     };
     for (const auto& e : kTabelle)
         if (onr >= e.von && onr <= e.bis) {

@@ -31,6 +31,7 @@ enum class Teil {
     Groove,          // groove generator
     Gruppenliste,    // sound and drum group lists
     Stil,            // styles of Zelo Special Edition2
+    Lautsprecher,    // the left and right speaker switches of the first 16 tracks (the controls)
 };
 
 struct BildschirmHooks {

@@ -318,6 +318,29 @@ TEST(ScreenCommands, DrumSoloOnlyWhereTheDrumTrackPlays)
     }
 }
 
+// The speaker switches of the arrangement and the mixer reach their owner; the numbers between
+// the two rows of the arrangement are not switches.
+TEST(ScreenCommands, SpeakerSwitchesGoToTheirOwner)
+{
+    Screen s;
+    const struct {
+        int onr;
+        bool schalter;
+    } faelle[] = {{970, true}, {985, true}, {986, false}, {987, true}, {1002, true},
+                  {1003, false}, {1051, true}, {1066, true}, {1067, true}, {1082, true}, {1083, false}};
+    for (const auto& f : faelle) {
+        s.befehle.clear();
+        s.b->OKlick(f.onr, {});
+        if (!f.schalter) {
+            EXPECT_TRUE(s.befehle.empty()) << f.onr;
+            continue;
+        }
+        ASSERT_EQ(s.befehle.size(), 1u) << f.onr;
+        EXPECT_EQ(s.befehle[0].first, Teil::Lautsprecher);
+        EXPECT_EQ(s.befehle[0].second, f.onr);
+    }
+}
+
 TEST(ScreenKeys, EscapeAsksQuitUnlessReserved)
 {
     Screen s;
