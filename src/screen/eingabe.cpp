@@ -352,6 +352,8 @@ void Bildschirm::tastePress(int zeichen)
         {3, "kopieren", false},      {22, "einfuegen", false},
     };
     if (zeichen == 4) {
+        // The key switches the eraser like a click on its button: the state flips first.
+        setZustand(36, zustand(36) != 0 ? 0 : 1);
         OKlick(36, {});
         return;
     }

@@ -341,6 +341,19 @@ TEST(ScreenCommands, SpeakerSwitchesGoToTheirOwner)
     }
 }
 
+TEST(ScreenKeys, CtrlDSwitchesTheEraserOnAndOff)
+{
+    Screen s;
+    s.b->z.Gestartet = true;
+    ASSERT_TRUE(s.b->SzeneAktiv(szene::Hauptbild));
+    s.b->tastePress(4);
+    EXPECT_TRUE(s.b->z.Radiermodus);
+    EXPECT_EQ(s.b->zustand(36), 1);
+    s.b->tastePress(4);
+    EXPECT_FALSE(s.b->z.Radiermodus);
+    EXPECT_EQ(s.b->zustand(36), 0);
+}
+
 TEST(ScreenKeys, EscapeAsksQuitUnlessReserved)
 {
     Screen s;
