@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "library/safe_file.h"
 #include "shell/arith.h"
+#include "shell/sichere_datei.h"
 #include "shell/text.h"
 
 namespace zelo {

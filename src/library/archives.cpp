@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "library/safe_file.h"
+#include "shell/sichere_datei.h"
 
 namespace zelo {
 

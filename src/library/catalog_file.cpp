@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "library/catalog.h"
-#include "library/safe_file.h"
+#include "shell/sichere_datei.h"
 #include "shell/text.h"
 
 namespace zelo {

@@ -6,7 +6,7 @@
 
 #include "mixfile/mix_text.h"
 #include "mixfile/mixfile.h"
-#include "mixfile/sichere_ausgabe.h"
+#include "shell/sichere_datei.h"
 
 namespace zelo {
 

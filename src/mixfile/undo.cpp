@@ -1,21 +1,8 @@
 #include "mixfile/undo.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zelo {
-
-std::string PrivatenTempOrdnerAnlegen(const std::string& basisArg)
-{
-    std::string basis = basisArg;
-    if (!basis.empty() && basis.back() != '/') basis += '/';
-    const std::string ordner = basis + "zelo-" + std::to_string(::getuid());
-    ::mkdir(ordner.c_str(), 0700);
-    struct stat st {};
-    if (::lstat(ordner.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
-    if ((st.st_mode & 0077) != 0 && ::chmod(ordner.c_str(), 0700) != 0) return {};
-    return ordner + "/";
-}
 
 Undo::Undo(std::string tempPfad, MixKontext& kontext) : tempPfad_(std::move(tempPfad)), kontext_(kontext)
 {

@@ -10,15 +10,12 @@ namespace zelo {
 
 inline constexpr char kUndoDateiName[] = "K7JUNDO.TMP";
 
-// Creates (or checks) the folder below `basis` for the program's fixed-name temporary files:
-// owned by the user, mode 0700, not a symbolic link. Returns it with a trailing "/", or an
-// empty text when no such folder can be had.
-std::string PrivatenTempOrdnerAnlegen(const std::string& basis);
-
 class Undo {
 public:
-    // tempPfad is the private temporary folder. The undo also becomes the clearing step of the
-    // predecessor reader: an old mix saves the undo state before it clears the arrangement.
+    // tempPfad is the private temporary folder (privaterTempOrdner of the shell: owned by the
+    // user, mode 0700, never a symbolic link); empty when there is none. The undo also becomes
+    // the clearing step of the predecessor reader: an old mix saves the undo state before it
+    // clears the arrangement.
     Undo(std::string tempPfad, MixKontext& kontext);
 
     std::string Datei() const;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "arrangement/song.h"
 #include "library/catalog.h"
 #include "mixfile/mixfile.h"
+#include "shell/platform.h"
 
 namespace zelo::test {
 
@@ -33,6 +35,15 @@ public:
 private:
     std::string pfad_;
 };
+
+// The private folder for the program's fixed-name temporary files, made below a test folder by
+// the program's own rule (mode 0700, never through a link), with a trailing "/"; empty when it
+// cannot be had.
+inline std::string PrivaterOrdner(const Ordner& o)
+{
+    const std::filesystem::path p = privaterTempOrdnerIn(o.pfad(), "zelo-" + std::to_string(::getuid()));
+    return p.empty() ? std::string() : p.string() + "/";
+}
 
 class MerkendeMeldungen : public Meldungen {
 public:

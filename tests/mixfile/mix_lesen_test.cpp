@@ -247,7 +247,7 @@ TEST(MixLesenAlt, PredecessorFilesOfEachEdition)
         u.Sample(5, 1);
         u.Sample(6, 1);
         u.Muster(7300, "alt", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99, 99, 99, 99, 99, 99});
-        Undo undo(PrivatenTempOrdnerAnlegen(u.ordner.pfad()), u.kontext);
+        Undo undo(PrivaterOrdner(u.ordner), u.kontext);
         const std::string pfad = u.ordner / "alt.mix";
         DateiAnlegen(pfad, Vorgaenger(f.kennung, f.muster ? 7300 : 6, f.muster));
         Song song(u.profil);

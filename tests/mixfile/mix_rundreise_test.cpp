@@ -278,7 +278,7 @@ TEST(KatalogLaengen, BlockLengthsComeFromTheBarsNotTheDrawingWidth)
 
 class UndoTest : public ::testing::Test {
 protected:
-    UndoTest() : undo(PrivatenTempOrdnerAnlegen(u.ordner.pfad()), u.kontext), song(u.profil)
+    UndoTest() : undo(PrivaterOrdner(u.ordner), u.kontext), song(u.profil)
     {
         u.Sample(1, 1);
         u.Sample(2, 2);
@@ -334,7 +334,7 @@ TEST_F(UndoTest, DeleteThenUndoTwiceRestoresTheSameStateTwice)
 TEST_F(UndoTest, SnapshotLivesInAPrivateFolderAndNeverWritesThroughALink)
 {
     struct stat st {};
-    const std::string ordner = PrivatenTempOrdnerAnlegen(u.ordner.pfad());
+    const std::string ordner = PrivaterOrdner(u.ordner);
     ASSERT_FALSE(ordner.empty());
     ASSERT_EQ(::stat(ordner.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);

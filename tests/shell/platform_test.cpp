@@ -36,11 +36,18 @@ TEST(Platform, PrivateTempFolderIsOwnedAndClosed)
     ASSERT_EQ(::lstat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    // An existing folder left open to others is closed again.
-    ::chmod(p.c_str(), 0777);
-    EXPECT_EQ(privaterTempOrdnerIn(t.path(), "zelo"), p);
-    ::lstat(p.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // An existing folder left open to others is closed again; one the user cannot write into
+    // is opened to the user again.
+    for (const unsigned modus : {0777u, 0750u, 0500u}) {
+        SCOPED_TRACE(modus);
+        ::chmod(p.c_str(), modus);
+        EXPECT_EQ(privaterTempOrdnerIn(t.path(), "zelo"), p);
+        ::lstat(p.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+    // Without a parent folder there is none.
+    EXPECT_EQ(privaterTempOrdnerIn(t.path() / "fehlt", "zelo"), fs::path());
+    EXPECT_EQ(privaterTempOrdnerIn(fs::path(), "zelo"), fs::path());
 
     // A symbolic link planted under the name is refused, never followed.
     fs::create_directory(t.path() / "elsewhere");

@@ -15,8 +15,8 @@
 
 #include "content.h"
 #include "library/catalog.h"
-#include "library/safe_file.h"
 #include "shell/edition.h"
+#include "shell/sichere_datei.h"
 
 namespace {
 

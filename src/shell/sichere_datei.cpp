@@ -1,8 +1,11 @@
-#include "mixfile/sichere_ausgabe.h"
+#include "shell/sichere_datei.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -10,6 +13,7 @@
 namespace zelo {
 
 namespace {
+
 std::string ordnerVon(const std::string& pfad)
 {
     const auto pos = pfad.find_last_of('/');
@@ -17,19 +21,23 @@ std::string ordnerVon(const std::string& pfad)
     if (pos == 0) return "/";
     return pfad.substr(0, pos);
 }
+
 }  // namespace
 
 SichereAusgabe::SichereAusgabe(std::string ziel) : ziel_(std::move(ziel))
 {
+    if (ziel_.empty()) return;
     std::string vorlage = ziel_ + ".tmpXXXXXX";
     std::vector<char> name(vorlage.begin(), vorlage.end());
     name.push_back('\0');
-    fd_ = ::mkstemp(name.data());
+    // O_CREAT|O_EXCL with mode 0600: a name that exists (also as a link) is never opened.
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) return;
     temp_ = name.data();
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    // Keep the permissions of the file being replaced; a new file gets the usual ones. Set-id
+    // and sticky bits are not carried over to new contents.
     struct stat st {};
-    const mode_t modus = (::stat(ziel_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777) : 0644;
+    const mode_t modus = (::stat(ziel_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 0777) : 0644;
     ok_ = ::fchmod(fd_, modus) == 0;
 }
 
@@ -63,14 +71,34 @@ bool SichereAusgabe::abschliessen()
     bool ok = ok_ && ::fsync(fd_) == 0;
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
+    ok_ = false;
     ok = ok && std::rename(temp_.c_str(), ziel_.c_str()) == 0;
     if (!ok) return false;  // the destructor removes the temporary file
     temp_.clear();
-    const int dfd = ::open(ordnerVon(ziel_).c_str(), O_RDONLY | O_DIRECTORY);
+    // The rename itself reaches the disk with the folder. The target already holds the new
+    // file here, so a folder that cannot be flushed does not turn the save into a failure.
+    const int dfd = ::open(ordnerVon(ziel_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    return true;
+}
+
+bool DateiSicherSchreiben(const std::string& pfad, std::string_view inhalt)
+{
+    SichereAusgabe aus(pfad);
+    return aus.schreiben(inhalt) && aus.abschliessen();
+}
+
+bool DateiLesen(const std::string& pfad, std::string& inhalt)
+{
+    std::ifstream in(pfad, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream puffer;
+    puffer << in.rdbuf();
+    if (in.bad()) return false;
+    inhalt = std::move(puffer).str();
     return true;
 }
 

@@ -1,0 +1,42 @@
+#pragma once
+// Whole files of the user. A file is never written in place: the bytes go to a temporary file
+// in the same folder (created exclusively, so never through a link planted under its name),
+// which is flushed to disk and renamed over the target only when every step worked. Renaming
+// replaces a symbolic link at the target instead of writing through it. On any failure the
+// previous file at the target is untouched and the temporary file is removed.
+
+#include <string>
+#include <string_view>
+
+namespace zelo {
+
+class SichereAusgabe {
+public:
+    // The new file gets the permission bits (rwx of user, group, others) of the file it
+    // replaces, or of the file a link at the target leads to; a new target gets 0644.
+    explicit SichereAusgabe(std::string ziel);
+    ~SichereAusgabe();  // an unfinished file is removed; the target stays as it was
+    SichereAusgabe(const SichereAusgabe&) = delete;
+    SichereAusgabe& operator=(const SichereAusgabe&) = delete;
+
+    // False once any step has failed; nothing more is written then.
+    bool offen() const { return fd_ >= 0 && ok_; }
+    bool schreiben(std::string_view daten);
+    // Flush, close and rename over the target. False when any step failed.
+    bool abschliessen();
+
+private:
+    std::string ziel_;
+    std::string temp_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+// The whole of inhalt as the new file at pfad in one call, through a SichereAusgabe.
+// True when every step succeeded.
+bool DateiSicherSchreiben(const std::string& pfad, std::string_view inhalt);
+
+// The whole file, or false when it cannot be read.
+bool DateiLesen(const std::string& pfad, std::string& inhalt);
+
+}  // namespace zelo
