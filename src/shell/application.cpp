@@ -276,8 +276,14 @@ void ZeloApp::AllStop(const std::string& modus)
 bool ZeloApp::startMixLaden(const std::string& pfad)
 {
     Anwendungszustand& d = daten();
+    // Without a start mix the mixer shows the arrangement's defaults (in one edition the
+    // speaker switches stand for the pan and would otherwise all show off).
+    const auto ohneMix = [&d] {
+        if (d.regler) d.regler->mixerAuffrischen();
+        return false;
+    };
     std::error_code ec;
-    if (pfad.empty() || !fs::is_regular_file(pfad, ec)) return false;
+    if (pfad.empty() || !fs::is_regular_file(pfad, ec)) return ohneMix();
     // The library knows its work folder by now: the dialogs start there.
     d.mixZustand.ArbeitsPfad = d.bibliothek.kopf.ArbeitsPfad;
     if (d.mixZustand.SpeicherOrdner.empty()) d.mixZustand.SpeicherOrdner = d.mixZustand.ArbeitsPfad;
@@ -285,7 +291,7 @@ bool ZeloApp::startMixLaden(const std::string& pfad)
     d.mixZustand.AktuelleDatei = pfad;
     if (d.mixBefehle->MixLaden("start")) return true;
     d.mixZustand.AktuelleDatei = vorher;
-    return false;
+    return ohneMix();
 }
 
 void ZeloApp::teileVerbinden(Anwendungszustand& d)

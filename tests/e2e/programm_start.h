@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zelo::e2e {
 
@@ -30,13 +32,15 @@ inline QApplication& qtApp()
 }
 
 // The start-up order of main up to the main loop; the user folder is XDG_CONFIG_HOME as set
-// by the caller. Fatal failures when a step fails (call it through ASSERT_NO_FATAL_FAILURE).
-inline void starteProgramm(std::unique_ptr<ZeloApp>& app)
+// by the caller; `titel` picks another edition. Fatal failures when a step fails (call it through ASSERT_NO_FATAL_FAILURE).
+inline void starteProgramm(std::unique_ptr<ZeloApp>& app, const std::string& titel = {})
 {
     qtApp();
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(ZELO_PROGRAM_DIR) / "seiten"))
         << "the product tree is built";
-    app = std::make_unique<ZeloApp>(leseOptionen({"--window", "--screen", "1280x960", "d"}), ZELO_PROGRAM_DIR);
+    std::vector<std::string> argumente = {"--window", "--screen", "1280x960", "d"};
+    if (!titel.empty()) argumente.insert(argumente.begin(), {"--title", titel});
+    app = std::make_unique<ZeloApp>(leseOptionen(argumente), ZELO_PROGRAM_DIR);
     app->startWerte();
     ASSERT_TRUE(app->FLoad1());
     app->fensterZeigen();

@@ -409,5 +409,43 @@ TEST_F(ProgrammTest, SavingThroughTheMixCommandsWritesAFileThatLoadsBack)
     EXPECT_EQ(d.mixZustand.AktuelleDatei, pfad);
 }
 
+struct SpecialEditionTest : ProgrammTest {
+    void SetUp() override
+    {
+        ASSERT_TRUE(konfig.isValid());
+        ::setenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit().constData(), 1);
+        ::setenv("ZELO_AUDIO", "null", 1);
+        // The product's demo song belongs to the main edition: this one says so at the start.
+        ::setenv("ZELO_TEST_ANSWER", "yes", 1);
+        ASSERT_NO_FATAL_FAILURE(e2e::starteProgramm(app, "Zelo Special Edition2"));
+        laufe(300);
+        ::unsetenv("ZELO_TEST_ANSWER");
+    }
+};
+
+// In this edition the first 16 tracks have a left and a right speaker switch instead of a pan
+// knob: a click on one reaches the engine's pan and lights its twin in the mixer.
+TEST_F(SpecialEditionTest, SpeakerSwitchOfATrackPansItInTheEngine)
+{
+    ASSERT_TRUE(app->profil.IstSE2);
+    Anwendungszustand& d = app->daten();
+    ASSERT_TRUE(b().SzeneAktiv(szene::Hauptbild));
+    const int spur = 5;
+    const int links = 970 + spur, rechts = 987 + spur;
+    ASSERT_EQ(b().zustand(links), 1) << "a centred track has both switches on";
+    ASSERT_EQ(b().zustand(rechts), 1);
+    klicke(links);
+    laufe(50);
+    EXPECT_EQ(b().zustand(links), 0);
+    EXPECT_EQ(b().zustand(1051 + spur), 0) << "the mixer twin follows";
+    EXPECT_EQ(d.song.spuren.SpurPan[spur], 255) << "only the right speaker";
+    EXPECT_EQ(app->engine->impl().trackPan[spur], 255);
+    klicke(links);
+    klicke(rechts);
+    laufe(50);
+    EXPECT_EQ(app->engine->impl().trackPan[spur], 0) << "only the left speaker";
+    EXPECT_TRUE(d.song.spuren.MixGeaendert);
+}
+
 }  // namespace
 }  // namespace zelo
