@@ -1,8 +1,5 @@
 #include "shell/application.h"
 
-#include "playback/timer_schritt.h"
-#include "screen/hilfe_anzeige.h"
-
 #include "arrangement/view/anordnung.h"
 #include "controls/installieren.h"
 #include "controls/regler_steuerung.h"
@@ -11,6 +8,7 @@
 #include "playback/mix_anbindung.h"
 #include "playback/timer_schritt.h"
 #include "screen/dialoge.h"
+#include "screen/hilfe_anzeige.h"
 #include "screen/meldung_box.h"
 #include "screen/menues.h"
 #include "screen/data_file.h"
@@ -140,7 +138,6 @@ ZeloApp::ZeloApp(Optionen o, std::string ordner) : optionen(std::move(o)), progr
                                               [] { return static_cast<std::uint32_t>(millisekunden()); });
     // Every question goes through the skinned box; ZELO_TEST_ANSWER answers without a box.
     Meldung = [this](const std::string& t, int stil, const std::string& titel) {
-        if (!qEnvironmentVariableIsEmpty("ZELO_TEST_ANSWER")) return standardMeldung(fenster.get(), t, stil, titel);
         return bildschirm->Meldung(t, stil, titel);
     };
     meldungen = std::make_unique<BoxMeldungen>([this](int slot) { return text(slot); },
