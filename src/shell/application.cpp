@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QCursor>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -507,6 +508,33 @@ void ZeloApp::ereignisse()
     }
 }
 
+void ZeloApp::aufNachrichtWarten(int ms)
+{
+    // A precise single-shot timer bounds the wait; any message that arrives first ends it.
+    if (!weckTimer_) {
+        weckTimer_ = std::make_unique<QTimer>();
+        weckTimer_->setSingleShot(true);
+        weckTimer_->setTimerType(Qt::PreciseTimer);
+    }
+    weckTimer_->start(ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    weckTimer_->stop();
+    ereignisse();
+}
+
+SchleifenSchritte ZeloApp::schleifenSchritte()
+{
+    SchleifenSchritte l;
+    l.MausNormal = [this] { MausNormal(); };
+    l.HilfeBildNachOben = [this] {
+        if (teile.hilfeBildNachOben) teile.hilfeBildNachOben();
+    };
+    l.NachrichtenVerarbeiten = [this] { ereignisse(); };
+    l.AufNachrichtWarten = [this](int ms) { aufNachrichtWarten(ms); };
+    l.Abgeben = [] { QThread::yieldCurrentThread(); };
+    return l;
+}
+
 void ZeloApp::startWerte()
 {
     // 1-3: edition, arrays, settings defaults.
@@ -840,13 +868,7 @@ int ZeloApp::Main()
         if (teile.drumTastenLoeschen) teile.drumTastenLoeschen();
         MausWarten();
         schleife.LoopStart = millisekunden();
-        SchleifenSchritte l;
-        l.MausNormal = [this] { MausNormal(); };
-        l.HilfeBildNachOben = [this] {
-            if (teile.hilfeBildNachOben) teile.hilfeBildNachOben();
-        };
-        l.NachrichtenVerarbeiten = [this] { ereignisse(); };
-        l.Abgeben = [] { QThread::yieldCurrentThread(); };
+        const SchleifenSchritte l = schleifenSchritte();
         while (Schleifendurchgang(schleife, l, tick)) {
         }
     }

@@ -32,6 +32,7 @@
 #include <string>
 
 class QPainter;
+class QTimer;
 
 namespace zelo {
 
@@ -115,6 +116,9 @@ public:
     void SofortBeenden();
     void LogSchreiben(const std::string& text);
 
+    // What a pass of the main loop does around the tick: messages, waiting, the help picture.
+    SchleifenSchritte schleifenSchritte();
+
     // The library, arrangement and playback state; made on first use once the edition is known.
     Anwendungszustand& daten();
     bool hatDaten() const { return daten_ != nullptr; }
@@ -162,6 +166,7 @@ private:
     void introZeigen();
     bool beendet() const { return schleife.ProgrammEnde || start.abgebrochen; }
     void ereignisse();
+    void aufNachrichtWarten(int ms);
     void bildschirmVerbinden();
     void bibliothekVerbinden();
     bool startMixLaden(const std::string& pfad);
@@ -172,6 +177,7 @@ private:
 
     std::unique_ptr<EinzelInstanz> instanz_;
     std::unique_ptr<BeendenSignal> signal_;
+    std::unique_ptr<QTimer> weckTimer_;  // ends a wait for messages while playing
     bool beendetMitExit_ = false;
 };
 

@@ -58,7 +58,8 @@ bool Schleifendurchgang(HauptschleifenZustand& z, const SchleifenSchritte& l, co
     if (z.ProgrammEnde) return false;
     geschuetzt(l.HilfeBildNachOben);
     if (z.SchlafZaehler < 1) {
-        geschuetzt(l.NachrichtenVerarbeiten);
+        if (z.EngineBereit && z.Spielt && l.AufNachrichtWarten) geschuetzt(l.AufNachrichtWarten, kSpielWarteMs);
+        else geschuetzt(l.NachrichtenVerarbeiten);
     } else {
         --z.SchlafZaehler;
         geschuetzt(l.Abgeben);

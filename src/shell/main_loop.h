@@ -50,8 +50,15 @@ struct SchleifenSchritte {
     std::function<void()> MausNormal;
     std::function<void()> HilfeBildNachOben;  // help picture box on top of the other child windows
     std::function<void()> NachrichtenVerarbeiten;
+    // While playing: waits for the next window message, at most `ms` milliseconds, then
+    // processes what is pending. Without it the pass processes messages without waiting.
+    std::function<void(int ms)> AufNachrichtWarten;
     std::function<void()> Abgeben;            // yield the rest of the time slice
 };
+
+// Longest wait for a message while playing: the cursor, the meters and the 20 ms timer step
+// stay on time, and the loop no longer spins through a whole core between them.
+inline constexpr int kSpielWarteMs = 5;
 
 void HauptschleifenSchritt(HauptschleifenZustand& z, const TickSchritte& s);
 

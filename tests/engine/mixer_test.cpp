@@ -92,6 +92,42 @@ TEST(MixerRender, TracksSumWithTheirVolumesAndPans)
     EXPECT_EQ(lastNonZero(out), 29999);
 }
 
+TEST(MixerRender, PanFollowsTheConstantPowerCurveBetweenItsEnds)
+{
+    // Gains written out by hand from sqrt(2) cos / sin of the position times pi/2, where the
+    // position is pan / 256 left of centre and 0.5 + (pan - 128) / 254 right of it: a law that
+    // meets the ends and the centre but bends differently between them fails here.
+    struct Fall {
+        int pan;
+        double left, right;
+    };
+    const Fall faelle[] = {
+        {0, 1.414214, 0.000000},   {32, 1.387040, 0.275899},  {64, 1.306563, 0.541196},
+        {96, 1.175876, 0.785695},  {127, 1.006117, 0.993845}, {128, 1.000000, 1.000000},
+        {129, 0.993797, 1.006165}, {160, 0.783876, 1.177089}, {192, 0.537153, 1.308230},
+        {224, 0.269463, 1.388305}, {255, 0.000000, 1.414214},
+    };
+    Rig rig;
+    writeSound(rig.folder.file("c.wav"), constantSound(2000, 0.25f, 0.25f), kWav16);
+    const std::int64_t abstand = 2000, laenge = 1000;
+    int spur = 0;
+    for (const Fall& f : faelle) {
+        rig.engine->AMitte(spur, f.pan);
+        rig.engine->RWaveParam(60 + spur, 32767);
+        rig.play(rig.folder.file("c.wav"), spur, framesToBytes(spur * abstand), framesToBytes(laenge), 0, 256);
+        ++spur;
+    }
+    const Sound out = rig.render(framesToBytes(spur * abstand));
+    spur = 0;
+    for (const Fall& f : faelle) {
+        // The middle of each request, away from the gain ramps at its edges.
+        const std::int64_t frame = spur * abstand + laenge / 2;
+        EXPECT_NEAR(out.at(frame, 0), 0.25 * f.left, 1.5 / 32768.0) << "pan " << f.pan << " left";
+        EXPECT_NEAR(out.at(frame, 1), 0.25 * f.right, 1.5 / 32768.0) << "pan " << f.pan << " right";
+        ++spur;
+    }
+}
+
 TEST(MixerRender, CentrePanAndFullVolumesPassSamplesUnchanged)
 {
     Rig rig;

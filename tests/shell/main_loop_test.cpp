@@ -46,6 +46,7 @@ struct Protokoll {
         l.MausNormal = [this] { schritte.emplace_back("MausNormal"); };
         l.HilfeBildNachOben = [this] { schritte.emplace_back("HilfeBildNachOben"); };
         l.NachrichtenVerarbeiten = [this] { schritte.emplace_back("Nachrichten"); };
+        l.AufNachrichtWarten = [this](int ms) { schritte.push_back("Warten " + std::to_string(ms)); };
         l.Abgeben = [this] { schritte.emplace_back("Abgeben"); };
         return l;
     }
@@ -181,6 +182,33 @@ TEST(MainLoop, SleepCounterYieldsInsteadOfProcessingMessages)
     EXPECT_EQ(p.schritte, (V{"HilfeBildNachOben", "Abgeben", "HilfeBildNachOben", "Abgeben", "HilfeBildNachOben",
                              "Nachrichten"}));
     EXPECT_EQ(z.SchlafZaehler, 0);
+}
+
+TEST(MainLoop, PlayingWaitsForTheNextMessageWhereIdleSleepsInTheTick)
+{
+    // Neither state spins: idle, the tick sleeps; playing, the pass waits for a message at most
+    // one short step, so the tick still runs at least every few milliseconds.
+    struct Fall {
+        const char* name;
+        bool spielt;
+        V erwartet;
+    } faelle[] = {
+        {"idle", false,
+         {"HilfeBildNachOben", "Nachrichten", "TastenAbfrage", "schlafen 4", "SpielSchleife", "DPlayUpdate",
+          "TimerUpdate", "Blender"}},
+        {"playing", true,
+         {"HilfeBildNachOben", "Warten 5", "TastenAbfrage", "SpielSchleife", "DPlayUpdate", "TimerUpdate",
+          "PlayUpdate 0", "Blender"}},
+    };
+    for (const Fall& f : faelle) {
+        Protokoll p;
+        HauptschleifenZustand z;
+        z.StartZaehler = 100;
+        z.EngineBereit = true;
+        z.Spielt = f.spielt;
+        EXPECT_TRUE(Schleifendurchgang(z, p.schleife(), p.tick()));
+        EXPECT_EQ(p.schritte, f.erwartet) << f.name;
+    }
 }
 
 TEST(MainLoop, ProgramEndLeavesBeforeAndAfterMessages)
