@@ -208,7 +208,7 @@ bool ReglerSteuerung::SetRegler(int handle)
     } else if (onr == 721 || onr == 723) {
         if (!z.AnimatorLesen && ziele.animator) ziele.animator(onr == 721 ? 7 : 6, clng(wert * 1000.0 / 32767));
     } else if (onr >= 813 && onr <= 844) {
-        const int t = onr - 813;
+        const int t = mixerErste() + onr - 813;
         if (t < int(song_.spuren.SpurVolumen.size())) song_.spuren.SpurVolumen[std::size_t(t)] = static_cast<std::int16_t>(wert);
         if (engine_) engine_->RWaveParam(t + 60, wert);
         TriggerMaus(8000);
@@ -242,14 +242,9 @@ void ReglerSteuerung::tempo(int wert)
 
 void ReglerSteuerung::spurZeilen(int wert)
 {
-    const int n = profil_.SpurZahl >= 64 ? 32 : 16;
-    b_.z.SpurOffset = spurOffsetAusWert(wert, n);
+    b_.z.SpurOffset = spurOffsetAusWert(wert, spurOffsetGrenze(profil_.SpurZahl));
     b_.SpurNummernZeigen();
-    const auto& pan = song_.spuren.SpurPan;
-    for (int e = 0; e < 16; ++e) {
-        const std::size_t t = std::size_t(e + b_.z.SpurOffset);
-        if (t < pan.size()) knopfSetzen(e, pan[t] / 255.0);
-    }
+    spurStreifenZeigen();
     if (ziele.spurZeilenGescrollt) ziele.spurZeilenGescrollt();
 }
 
@@ -355,10 +350,10 @@ void ReglerSteuerung::PanKnoepfe(const std::string& befehl)
         for (int e = 0; e <= 16; ++e) knopfZeigen(e);
     } else if (c == "mixer ja") {
         bilderLaden();
-        const int bis = profil_.SpurZahl >= 64 ? 40 : 48;
-        for (int e = 17; e <= bis; ++e) {
+        // Every channel has its knob, also in the 64-track edition.
+        for (int e = 17; e <= 48; ++e) {
             knopfErstellen(e, QzpB, e + 763);
-            Qzpc[std::size_t(e)].setzen(panVon(std::size_t(e - 17)));
+            Qzpc[std::size_t(e)].setzen(panVon(std::size_t(mixerErste() + e - 17)));
             knopfZeigen(e);
         }
         mixerErstellt_ = true;
@@ -386,18 +381,18 @@ void ReglerSteuerung::ValueChanged(int Index, double newValue)
         pan[std::size_t(t)] = static_cast<std::int16_t>(p);
         return true;
     };
-    // Only tracks with a mixer knob have a twin there: 24 in the 64-track edition, else 32.
-    const int mixerSpuren = profil_.SpurZahl >= 64 ? 24 : 32;
     if (Index <= 15) {
         const int t = Index + b_.z.SpurOffset;
         if (!setzePan(t)) return;
         if (engine_) engine_->AMitte(t, p);
-        if (b_.SzeneAktiv(szene::Mixer) && t < mixerSpuren) knopfSetzen(t + 17, v);
+        // Only the tracks in the mixer's channels have a twin there.
+        const int kanal = t - mixerErste();
+        if (b_.SzeneAktiv(szene::Mixer) && kanal >= 0 && kanal < kMixerKanaele) knopfSetzen(17 + kanal, v);
     } else if (Index == 16) {
         setzePan(32);
         if (engine_) engine_->RDrum("DrumPan", p, 0);
     } else if (Index <= 48) {
-        const int t = Index - 17;
+        const int t = mixerErste() + Index - 17;
         if (!setzePan(t)) return;
         if (engine_) engine_->AMitte(t, p);
         const int zeile = t - b_.z.SpurOffset;
@@ -443,11 +438,6 @@ void ReglerSteuerung::mixerAuffrischen()
             for (int n : {970 + t, 1051 + t}) b_.setZustand(n, links);
             for (int n : {987 + t, 1067 + t}) b_.setZustand(n, rechts);
         }
-    } else {
-        for (int e = 0; e < 16; ++e) {
-            const std::size_t t = std::size_t(e + b_.z.SpurOffset);
-            if (t < panZahl) knopfSetzen(e, sp.SpurPan[t] / 255.0);
-        }
     }
     if (panZahl > 32) knopfSetzen(16, sp.SpurPan[32] / 255.0);
     for (int t = 0; t <= profil_.SpurZahlNutzbar; ++t) {
@@ -457,10 +447,29 @@ void ReglerSteuerung::mixerAuffrischen()
             engine_->AMitte(t, sp.SpurPan[i]);
             engine_->RWaveParam(t + 60, sp.SpurVolumen[i]);
         }
-        if (t < 32) {
-            reglerSetzen(813 + t, sp.SpurVolumen[i]);
-            if (17 + t <= 48) knopfSetzen(17 + t, sp.SpurPan[i] / 255.0);
+    }
+    spurStreifenZeigen();
+}
+
+int ReglerSteuerung::mixerErste() const
+{
+    return mixerErsteSpur(b_.z.SpurOffset, profil_.SpurZahl);
+}
+
+void ReglerSteuerung::spurStreifenZeigen()
+{
+    const auto& sp = song_.spuren;
+    const std::size_t panZahl = sp.SpurPan.size(), volZahl = sp.SpurVolumen.size();
+    if (!profil_.IstSE2)
+        for (int e = 0; e < 16; ++e) {
+            const std::size_t t = std::size_t(e + b_.z.SpurOffset);
+            if (t < panZahl) knopfSetzen(e, sp.SpurPan[t] / 255.0);
         }
+    const int erste = mixerErste();
+    for (int c = 0; c < kMixerKanaele; ++c) {
+        const std::size_t t = std::size_t(erste + c);
+        if (t < volZahl) reglerSetzen(813 + c, sp.SpurVolumen[t]);
+        if (t < panZahl) knopfSetzen(17 + c, sp.SpurPan[t] / 255.0);
     }
 }
 

@@ -95,6 +95,11 @@ public:
     void LautsprecherSchalter(int onr);
     // The mixer state into the mixer controls and the engine, after loading or clearing.
     void mixerAuffrischen();
+    // After the rows scrolled: the rows' pan knobs and the mixer's faders and pan knobs show
+    // the tracks they now stand for (in the 64-track edition the mixer's channels follow the
+    // rows).
+    void spurStreifenZeigen();
+    int mixerErste() const;           // first track of the mixer's channels
     // Solo and mute switches toggled on the screen since the last call go into the
     // arrangement's mixer state, which playback reads. Only changed entries are copied, so
     // values set on the arrangement side (a mix load) are never overwritten by old ones.

@@ -260,13 +260,40 @@ void Bildschirm::spurSchalter(int onr)
         const int t = z.SpurOffset + k;
         if (t < 0 || t >= 64) return;
         flags[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(wert);
-        // Only tracks 0..31 have mixer buttons: later numbers belong to other objects.
-        if (t < 32) mirror((solo ? 846 : 879) + t, SzeneAktiv(szene::Mixer));
+        // Only the 32 tracks in the mixer's channels have mixer buttons: numbers past them
+        // belong to other objects.
+        const int kanal = t - mixerErste();
+        if (kanal >= 0 && kanal < kMixerKanaele) mirror((solo ? 846 : 879) + kanal, SzeneAktiv(szene::Mixer));
     } else {
-        const int t = onr - (solo ? 846 : 879);
+        const int t = mixerErste() + onr - (solo ? 846 : 879);
+        if (t < 0 || t >= static_cast<int>(flags.size())) return;
         flags[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(wert);
         const int k = t - z.SpurOffset;
         if (k >= 0 && k < 16) mirror((solo ? 210 : 244) + 2 * k, SzeneAktiv(szene::Hauptbild));
+    }
+}
+
+void Bildschirm::SpurSchalterZeigen()
+{
+    auto zeige = [this](int onr, std::int16_t flag, bool sichtbar) {
+        const int wert = flag != 0 ? 1 : 0;
+        if (zustand(onr) == wert) return;
+        setZustand(onr, wert);
+        if (!sichtbar) return;
+        if (wert != 0) blenden.PlotaktivSchnell(onr);
+        else blenden.PlotpassivSchnell(onr);
+    };
+    auto flag = [](const auto& flags, int t) { return t >= 0 && t < int(flags.size()) ? flags[std::size_t(t)] : 0; };
+    const bool zeilen = SzeneAktiv(szene::Hauptbild), mixer = SzeneAktiv(szene::Mixer);
+    for (int k = 0; k < 16; ++k) {
+        const int t = z.SpurOffset + k;
+        zeige(210 + 2 * k, flag(z.SpurSolo, t), zeilen);
+        zeige(244 + 2 * k, flag(z.SpurStumm, t), zeilen);
+    }
+    for (int c = 0; c < kMixerKanaele; ++c) {
+        const int t = mixerErste() + c;
+        zeige(846 + c, flag(z.SpurSolo, t), mixer);
+        zeige(879 + c, flag(z.SpurStumm, t), mixer);
     }
 }
 

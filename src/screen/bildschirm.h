@@ -21,6 +21,7 @@
 #include "screen/zeichenflaeche.h"
 
 class QEvent;
+class QWheelEvent;
 class QPainter;
 
 namespace zelo {
@@ -53,6 +54,7 @@ struct BildschirmZustand {
     bool zeichnenSperrt = false;      // a drawing operation blocks input
     std::uint32_t tastenZeit = 0;     // time of the last key
     std::uint32_t wiederholSperre = 0; // key-repeat guard after a release
+    int radRestX = 0, radRestY = 0;   // wheel turns short of a whole notch (1/8 degree)
     int SchlafZaehler = 0;
     // Commands
     int GedrueckterKnopf = 0;
@@ -76,6 +78,18 @@ struct BildschirmEdition {
     int SpurZahl = 32;          // the highest track number (the drum track's)
     bool DrumSpurSpielt() const { return SpurZahlNutzbar == SpurZahl; }
 };
+
+// The 16 track rows scroll over the ordinary tracks 0..spurZahl - 1 (the drum track has a row
+// of its own): the largest first row.
+inline int spurOffsetGrenze(int spurZahl) { return spurZahl > 16 ? spurZahl - 16 : 0; }
+// The mixer's 32 channels show the tracks from this one on: with more than 32 tracks the
+// mixer follows the rows, so every visible row has its channel.
+inline int mixerErsteSpur(int spurOffset, int spurZahl)
+{
+    const int hoechste = spurZahl > 32 ? spurZahl - 32 : 0;
+    return spurOffset < 0 ? 0 : (spurOffset > hoechste ? hoechste : spurOffset);
+}
+inline constexpr int kMixerKanaele = 32;
 
 struct Klick {
     int button = 1;  // 1 left, 2 right, 4 middle
@@ -128,6 +142,7 @@ public:
     void mausMove(const Klick& k);
     void mausUp(const Klick& k);
     void doppelKlick(const Klick& k);
+    void rad(const QWheelEvent& e);   // the mouse wheel (window pixels, notches of 120)
     void tasteDown(int taste, int shift);
     void tastePress(int zeichen);
     void FMouseDown(const Klick& k);
@@ -141,6 +156,11 @@ public:
     // Commands
     void OKlick(int onr, const Klick& k);
     bool OUpKlick(int onr, const Klick& k);
+    // The first track of the mixer's channels now.
+    int mixerErste() const { return mixerErsteSpur(z.SpurOffset, edition.SpurZahl); }
+    // After the rows or the mixer's channels moved: the row and mixer solo and mute buttons
+    // show the flags of the tracks they now stand for.
+    void SpurSchalterZeigen();
 
     // Status texts
     void Textanzeige(const std::string& ziel, const std::string& text, int num);

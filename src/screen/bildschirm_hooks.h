@@ -89,6 +89,8 @@ struct BildschirmHooks {
     std::function<bool(const Klick&)> taktLineal;    // bar-ruler press handler
     std::function<bool(const Klick&)> drumSpurText;  // drum-track text: false = declined
     std::function<void(const Klick&)> doppelKlick;   // group list / bar ruler double click
+    // The mouse wheel at a layout point: whole notches, positive downwards or to the right.
+    std::function<void(const Klick&, int schritte, bool waagerecht)> rad;
     std::function<void()> hilfeVerbergen;            // help picture box
     std::function<void()> dialogSchliessen;          // DLG_CloseExternal
     std::function<void()> prozessEnde;               // end at once

@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace zelo {
 
@@ -257,6 +260,34 @@ void Bildschirm::tasteAktion(int onr)
     blenden.Plotaktiv(onr);
     OKlick(onr, {});
     blenden.Plotpassiv(onr);
+    // A key press is a press and release of the scroll button in one: the release ends the
+    // repeat that a held button starts, so one tap moves one step.
+    if (onr == 57 || onr == 63) OUpKlick(onr, {});
+    flaeche.fensterAktualisieren();
+}
+
+void Bildschirm::rad(const QWheelEvent& e)
+{
+    if (z.EingabeGesperrt || z.zeichnenSperrt || z.ersteAktivierungAusstehend || !z.Gestartet) return;
+    rufe(hooks.hilfeVerbergen);
+    const QPoint d = e.angleDelta();
+    const bool umschalt = (e.modifiers() & Qt::ShiftModifier) != 0;
+    // Shift turns the wheel sideways; a wheel that turns sideways by itself does the same.
+    const bool waagerecht = umschalt || std::abs(d.x()) > std::abs(d.y());
+    const int delta = waagerecht ? (d.x() != 0 && !umschalt ? d.x() : (d.y() != 0 ? d.y() : d.x())) : d.y();
+    int& rest = waagerecht ? z.radRestX : z.radRestY;
+    // Fine-grained wheels send parts of a notch: whole notches are used, the rest is kept.
+    rest += delta;
+    const int rasten = rest / 120;
+    rest -= rasten * 120;
+    if (rasten == 0) return;
+    Klick k;
+    k.button = 0;
+    k.shift = (umschalt ? 1 : 0) | (e.modifiers() & Qt::ControlModifier ? 2 : 0) | (e.modifiers() & Qt::AltModifier ? 4 : 0);
+    k.x = qRound(e.position().x()) - data.layout.OffsetX;
+    k.y = qRound(e.position().y()) - data.layout.OffsetY;
+    // Turning the wheel towards the user scrolls down, or to the right.
+    rufe(hooks.rad, k, -rasten, waagerecht);
     flaeche.fensterAktualisieren();
 }
 
@@ -387,6 +418,7 @@ bool Bildschirm::eingabe(QEvent* e)
     case QEvent::MouseMove: mausMove(klick(static_cast<QMouseEvent*>(e))); return true;
     case QEvent::MouseButtonRelease: mausUp(klick(static_cast<QMouseEvent*>(e))); return true;
     case QEvent::MouseButtonDblClick: doppelKlick(klick(static_cast<QMouseEvent*>(e))); return true;
+    case QEvent::Wheel: rad(*static_cast<QWheelEvent*>(e)); return true;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mod = key->modifiers();

@@ -119,7 +119,7 @@ void Bildschirm::SpurNummernZeigen()
     if (SzeneAktiv(szene::Hauptbild))
         for (int i = 0; i < 16; ++i) Textanzeige("SpurNum", std::to_string(z.SpurOffset + i + 1), i);
     if (SzeneAktiv(szene::Mixer))
-        for (int i = 0; i < 32; ++i) Textanzeige("SpurNumMixer", std::to_string(i + 1), i);
+        for (int i = 0; i < kMixerKanaele; ++i) Textanzeige("SpurNumMixer", std::to_string(mixerErste() + i + 1), i);
 }
 
 }  // namespace zelo

@@ -350,6 +350,7 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     ad.SavOrdner = {pfade.EffektSavPfad, pfade.TimeSavPfad, pfade.RecSavPfad, pfade.MixWavesPfad, pfade.WebWavesPfad};
     ad.ReglerSetzen = [&d](int onr, int wert) { d.regler->reglerSetzen(onr, wert); };
     ad.mixerZuruecksetzen = [&d] { d.regler->mixerAuffrischen(); };
+    ad.SpurStreifenNeu = [&d] { d.regler->spurStreifenZeigen(); };
     // The editor opens after a few timer steps while nothing plays: a double click pre-listens
     // instead and cancels it.
     ad.EditorOeffnen = [&d](const SpurEintrag& blk, int x, int y) {

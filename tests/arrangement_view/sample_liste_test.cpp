@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <QWheelEvent>
+
 #include "arrangement_view/fixture.h"
 
 namespace zelo::testing {
@@ -119,6 +121,42 @@ TEST_F(Liste, ScrollenMitAuswahlHebtSieAuf)
     an.ListeHoch();
     EXPECT_EQ(an.l.ListeZeile, 0);
     EXPECT_EQ(an.l.ListeSample[0], erstes);
+}
+
+TEST_F(Liste, RadScrolltDieListeZeilenweise)
+{
+    for (int i = 0; i < 70; ++i) nutzer(i, 4);
+    zeigen();
+    ASSERT_GT(an.l.ListeZeilen, 5);
+    const int letzte = an.l.ListeZeilen - 3;
+    const SeitenObjekt* liste = w.data.objekt(1);
+    const QPointF mitte(liste->Koordinaten[ZielX] + liste->Koordinaten[Breite] / 2 + w.data.layout.OffsetX,
+                        liste->Koordinaten[ZielY] + liste->Koordinaten[Hoehe] / 2 + w.data.layout.OffsetY);
+    struct Fall {
+        const char* name;
+        int winkel, mal;
+        Qt::KeyboardModifiers mod;
+        int zeile;
+    };
+    const Fall faelle[] = {
+        {"one notch down", -120, 1, Qt::NoModifier, 1},
+        {"three notches down", -120, 3, Qt::NoModifier, 3},
+        {"up at the top", 120, 1, Qt::NoModifier, 0},
+        {"far down stops at the last row", -120, 200, Qt::NoModifier, letzte},
+        {"shift moves no list", -120, 1, Qt::ShiftModifier, 0},
+    };
+    for (const Fall& f : faelle) {
+        zeigen();
+        const int erstes = an.l.ListeSample[0];
+        for (int i = 0; i < f.mal; ++i) {
+            QWheelEvent e(mitte, mitte, QPoint(), QPoint(0, f.winkel), Qt::NoButton, f.mod, Qt::NoScrollPhase, false);
+            w.b->eingabe(&e);
+        }
+        EXPECT_EQ(an.l.ListeZeile, f.zeile) << f.name;
+        EXPECT_EQ(an.l.ListeZielZeile, f.zeile) << f.name;
+        EXPECT_EQ(an.l.ListeSample[0] != erstes, f.zeile != 0) << f.name << ": the list is drawn from its new row";
+    }
+    EXPECT_EQ(w.b->z.SpurOffset, 0) << "the tracks stay where they were";
 }
 
 TEST_F(Liste, NutzerSampleLoeschenEntferntAlleBloeckeUndNurEigeneDateien)

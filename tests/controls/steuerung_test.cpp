@@ -161,24 +161,27 @@ TEST(ReglerRouting, TrackRowScrollAndPanMirrorsIn64Tracks)
 {
     Pult p("Brixa Zelo4");
     p.r->ReglerAktivieren();
-    p.song.spuren.SpurPan[40] = 200;
+    p.song.spuren.SpurPan[56] = 200;
     p.r->PanKnoepfe("main ja");
     p.r->PanKnoepfe("mixer ja");
     p.r->PanKnoepfe("drum ja");
-    p.ziehen(106, 0, 2000);  // to the bottom
-    EXPECT_EQ(p.b->z.SpurOffset, 32);
-    EXPECT_DOUBLE_EQ(p.r->Qzpc[8].Value, 200 / 255.0) << "row 8 now shows track 40";
+    // At the bottom the rows show the last 16 of the 64 tracks.
+    p.ziehen(106, 0, 2000);
+    EXPECT_EQ(p.b->z.SpurOffset, 48);
+    EXPECT_DOUBLE_EQ(p.r->Qzpc[8].Value, 200 / 255.0) << "row 8 now shows track 56";
+    EXPECT_DOUBLE_EQ(p.r->Qzpc[17 + 24].Value, 200 / 255.0) << "the mixer follows: channel 24 is track 56";
     p.ziehen(106, 0, -2000);
     EXPECT_EQ(p.b->z.SpurOffset, 0);
 
     p.ziehen(106, 0, 2000);
     p.r->ValueChanged(8, 0.0);
-    EXPECT_EQ(p.song.spuren.SpurPan[40], 2);
-    // Track 40 has no mixer knob: element 57 is drum pad 9's knob and keeps its value.
+    EXPECT_EQ(p.song.spuren.SpurPan[56], 2);
+    EXPECT_DOUBLE_EQ(p.r->Qzpc[17 + 24].Value, 2 / 255.0) << "its mixer knob turns with it";
+    // Element 57 is drum pad 9's knob and keeps its value.
     EXPECT_DOUBLE_EQ(p.r->Qzpc[57].Value, 0.0);
     EXPECT_EQ(p.song.DrumPads[8].Pan, 0);
     p.r->ValueChanged(3, 1.0);
-    EXPECT_EQ(p.song.spuren.SpurPan[35], 255);
+    EXPECT_EQ(p.song.spuren.SpurPan[51], 255);
 }
 
 TEST(ReglerRouting, PanKnobsRouteAndMirror)

@@ -142,6 +142,8 @@ struct AnordnungDienste {
     // The program's own save folders: user sample files are deleted only inside them.
     std::vector<std::string> SavOrdner;
     std::function<void()> mixerZuruecksetzen;  // redraw the mixer after a new arrangement
+    // The rows scrolled: the rows' pan knobs and the mixer's channels show their new tracks.
+    std::function<void()> SpurStreifenNeu;
     // The drum machine's bar table (rows of 16 step masks and the bar's pattern number) and
     // the step matrix of the matrix scene.
     std::span<std::array<std::int16_t, 17>> TaktMuster;
@@ -217,10 +219,17 @@ public:
     void ScrollRechts();
     void ScrollWiederholen();
     void ZumEnde();
-    void SpurenScrollen(int schritt);     // Up and Down keys
+    void SpurenScrollen(int schritt);     // Up and Down keys, the row buttons, the wheel
     void ZeilenNeu();
+    // The rows show SpurOffset now: redraw them and bring their numbers, switches and knobs
+    // (and the mixer's channels that follow them) to the tracks they show.
+    void ZeilenUebernehmen();
+    int SpurOffsetGrenze() const;         // the largest SpurOffset
     void SeiteScrollen(int takte);        // Page keys
     void LinealDoppelKlick(const Klick& k);
+    // The mouse wheel (layout point, notches downwards or to the right): over the sample list
+    // it scrolls the list by rows, over the tracks the rows, sideways the bars.
+    void Rad(const Klick& k, int schritte, bool waagerecht);
     // Slider values 0..32767 from the control layer.
     void HScrollRegler(int wert);
     void VScrollRegler(int wert);

@@ -362,7 +362,8 @@ void Anordnung::AnpasseLpos()
 void Anordnung::SetHScroll()
 {
     const int wert = static_cast<int>(std::int64_t(v.ErsterTakt) * 32767 / (GesamtTakte - SichtbareTakte));
-    if (b.SzeneAktiv(szene::Hauptbild)) rufe(dienste.ReglerSetzen, 104, 32767 - wert);
+    // The slider takes the value itself: the left end is bar 1.
+    if (b.SzeneAktiv(szene::Hauptbild)) rufe(dienste.ReglerSetzen, 104, wert);
     v.ZielTakt = v.ErsterTakt;
     a.ErsterTick = v.ErsterTakt * 128.0;
 }
@@ -523,16 +524,25 @@ void Anordnung::ZeilenNeu()
         if (s != DrumSpur()) sp.SpurNeu[static_cast<std::size_t>(s)] = -1;
 }
 
+int Anordnung::SpurOffsetGrenze() const { return spurOffsetGrenze(sp.profil().SpurZahl); }
+
+void Anordnung::ZeilenUebernehmen()
+{
+    v.GezeichneterOffset = b.z.SpurOffset;
+    ZeilenNeu();
+    b.SpurNummernZeigen();
+    b.SpurSchalterZeigen();
+    rufe(dienste.SpurStreifenNeu);
+}
+
 void Anordnung::SpurenScrollen(int schritt)
 {
-    const int maxOffset = sp.SpurZahlNutzbar() >= 48 ? 32 : 16;
+    const int maxOffset = SpurOffsetGrenze();
     const int neu = std::clamp(b.z.SpurOffset + schritt, 0, maxOffset);
     if (neu == b.z.SpurOffset) return;
     b.z.SpurOffset = neu;
     rufe(dienste.ReglerSetzen, 106, maxOffset ? 32767 - neu * 32767 / maxOffset : 32767);
-    v.GezeichneterOffset = neu;
-    ZeilenNeu();
-    b.SpurNummernZeigen();
+    ZeilenUebernehmen();
     ZSpuren();
 }
 
@@ -559,15 +569,50 @@ void Anordnung::LinealDoppelKlick(const Klick& k)
     ZSpuren();
 }
 
-void Anordnung::HScrollRegler(int wert)
+void Anordnung::Rad(const Klick& k, int schritte, bool waagerecht)
 {
-    const int w = 32767 - std::clamp(wert, 0, 32767);
-    v.ZielTakt = rund(double(w) * (GesamtTakte - SichtbareTakte) / 32767.0);
+    auto in = [&](int onr) {
+        const SeitenObjekt* o = obj(b, onr);
+        if (!o || !(o->Szenen & b.z.AktiveSzenen)) return false;
+        const auto& c = o->Koordinaten;
+        return k.x >= c[ZielX] && k.x < c[ZielX] + c[Breite] && k.y >= c[ZielY] && k.y < c[ZielY] + c[Hoehe];
+    };
+    if (in(917)) {
+        // The list overlay: one row per notch, as far as its down button goes.
+        if (waagerecht) return;
+        const int letzte = l.ListeZeilen < 5 ? 0 : l.ListeZeilen - 3;
+        const int neu = std::clamp(l.ListeZeile + schritte, 0, std::max(0, letzte));
+        if (neu == l.ListeZeile) return;
+        l.ListeZeile = neu;
+        SetVScroll();
+        return;
+    }
+    // The tracks: from the ruler down to the bar slider, row heads included.
+    const int oben = koord(b, 4, ZielY), unten = koord(b, 104, ZielY) + koord(b, 104, Hoehe);
+    if (k.y < oben || k.y >= unten) return;
+    constexpr int kProRaste = 3;  // rows or bars per notch
+    if (waagerecht) {
+        if (!b.SzeneAktiv(szene::Hauptbild) && !b.SzeneAktiv(szene::Matrix)) return;
+        const int vorher = v.ErsterTakt;
+        v.ErsterTakt = std::clamp(v.ErsterTakt + kProRaste * schritte, 0, GesamtTakte - SichtbareTakte);
+        if (v.ErsterTakt == vorher) return;
+        LinealNeu();
+        ZSpuren();
+    } else if (b.SzeneAktiv(szene::Hauptbild)) {
+        SpurenScrollen(kProRaste * schritte);
+    }
 }
 
+// The bar slider's left end shows bar 1.
+void Anordnung::HScrollRegler(int wert)
+{
+    v.ZielTakt = rund(double(std::clamp(wert, 0, 32767)) * (GesamtTakte - SichtbareTakte) / 32767.0);
+}
+
+// The track slider's top shows the first tracks.
 void Anordnung::VScrollRegler(int wert)
 {
-    const int mx = sp.SpurZahlNutzbar() >= 48 ? 32 : 16;
+    const int mx = SpurOffsetGrenze();
     b.z.SpurOffset = std::clamp(mx - rund(double(wert) * mx / 32767.0), 0, mx);
 }
 
@@ -601,9 +646,7 @@ void Anordnung::AnsichtUebernehmen()
     if (!b.SzeneAktiv(szene::Hauptbild) && !b.SzeneAktiv(szene::Matrix)) return;
     bool neu = false;
     if (b.z.SpurOffset != v.GezeichneterOffset) {
-        v.GezeichneterOffset = b.z.SpurOffset;
-        ZeilenNeu();
-        b.SpurNummernZeigen();
+        ZeilenUebernehmen();
         neu = true;
     }
     if (v.ZielTakt != v.ErsterTakt) {

@@ -648,8 +648,7 @@ void Anordnung::mixloesch(int frage)
     rufe(dienste.mixerZuruecksetzen);
     if (!sp.profil().IstSE2) rufe(dienste.ReglerSetzen, 106, 32767);
     b.z.SpurOffset = 0;
-    v.GezeichneterOffset = 0;
-    b.SpurNummernZeigen();
+    ZeilenUebernehmen();
     ZSpuren();
 }
 

@@ -49,6 +49,7 @@ void installiereAnordnung(Bildschirm& b, Anordnung& an)
         }
         an.LinealDoppelKlick(k);
     };
+    h.rad = [&an](const Klick& k, int schritte, bool waagerecht) { an.Rad(k, schritte, waagerecht); };
     h.sampleListeZeichnen = [&an] { an.SButt(); };
     h.gruppeZeigen = [&an](int seite, bool sortieren) {
         (void)sortieren;
