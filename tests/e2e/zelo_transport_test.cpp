@@ -3,6 +3,7 @@
 // play with and without a range dragged on the ruler; the play line leaves nothing behind;
 // the output meters show the sound.
 #include "e2e/programm_start.h"
+#include "arrangement/view/anordnung.h"
 #include "playback/cursor_rechnung.h"
 #include "playback/fest.h"
 #include "playback/wiedergabe_anzeige.h"
@@ -220,7 +221,7 @@ TEST_F(ZeloTransport, LoopRepeatsTheSongAtItsEndOrOnlyTheRangeDraggedOnTheRuler)
     ASSERT_TRUE(play().Spielt);
     EXPECT_EQ(play().LoopAnfang, 3);
     EXPECT_EQ(play().LoopEnde, 6);
-    EXPECT_EQ(startBytes(), 2 * takt()) << "the start moves to the range's first bar";
+    EXPECT_EQ(play().RotTakt, 2) << "the start moves to the range's first bar";
     ASSERT_FALSE(anfragen.empty());
     bool wiederholung = false;
     for (const PlayRequest& r : anfragen) {
