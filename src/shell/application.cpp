@@ -314,7 +314,8 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     sicht.LinealNeu = [&d] { d.anordnung->LinealNeu(); };
     sicht.ZSpuren = [&d] { d.anordnung->ZSpuren(); };
     sicht.TaktNeu = [&d] { d.anordnung->TaktNeu(); };
-    sicht.TaktZelle = [&d](int zelle, bool marker) { d.anordnung->TaktZelle(zelle, marker); };
+    // The view's cell takes "not the marker".
+    sicht.TaktZelle = [&d](int zelle, bool marker) { d.anordnung->TaktZelle(zelle, !marker); };
     sicht.AktuellesTempo = [&d] { return d.song.AktuellesTempo; };
     sicht.ersterTakt = [&d] { return d.anordnung->v.ErsterTakt; };
     sicht.setErsterTakt = [&d](std::int32_t t) {

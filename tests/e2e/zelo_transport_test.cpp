@@ -88,6 +88,24 @@ struct ZeloTransport : ::testing::Test {
         e2e::laufe(*app, 30);
     }
     QImage bild() { return app->fenster->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The ruler cells whose number is written in red: the marker's.
+    std::vector<int> roteZellen()
+    {
+        const QImage b = bild();
+        const QRect r = rechteck(4);
+        const int ppt = d().anordnung->a.PixelProTakt;
+        std::vector<int> rot;
+        for (int n = 1; n <= 22; ++n) {
+            int pixel = 0;
+            for (int x = r.x() + (n - 1) * ppt; x < r.x() + n * ppt - 2; ++x)
+                for (int y = r.y(); y < r.bottom(); ++y) {
+                    const QColor c = b.pixelColor(x, y);
+                    pixel += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+                }
+            if (pixel > 3) rot.push_back(n);
+        }
+        return rot;
+    }
     // The pixels of the track area, rows and the gaps between them.
     QImage spurFlaeche()
     {
@@ -116,9 +134,12 @@ TEST_F(ZeloTransport, PlayStartsAtTheMarkerSetOnTheRulerAlsoAfterAStopAndWhilePl
 
     // The marker follows the cursor into bar 11; a stop leaves it there, on screen and for Play.
     ASSERT_TRUE(laufeBis([&] { return play().CursorTakt == 10; }));
+    e2e::laufe(*app, 30);
+    EXPECT_EQ(roteZellen(), std::vector<int>{11}) << "one marker, on the bar being played";
     klicke(kStop);
     ASSERT_FALSE(play().Spielt);
     EXPECT_EQ(sicht().RotTakt, 10) << "the marker sits where playback stopped";
+    EXPECT_EQ(roteZellen(), std::vector<int>{11});
     // Back to bar 10, where this playback had started: Play starts there, not where it stopped.
     lineal(10);
     EXPECT_EQ(sicht().RotTakt, 9);
