@@ -276,6 +276,12 @@ void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeig
         if (vorigerNull) vorigerNull();
         anzeige.ZeitNull();
     };
+    // A scene or overlay paints over the rows: the line comes off while they still lie under it.
+    auto vorigerWechsel = b.hooks.vorSzenenwechsel;
+    b.hooks.vorSzenenwechsel = [&anzeige, vorigerWechsel] {
+        if (vorigerWechsel) vorigerWechsel();
+        anzeige.CursorWeg();
+    };
     auto vorigerWeg = w.hooks.CursorWeg;
     w.hooks.CursorWeg = [&anzeige, vorigerWeg] {
         if (vorigerWeg) vorigerWeg();

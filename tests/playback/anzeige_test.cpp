@@ -129,6 +129,26 @@ TEST(WiedergabeAnzeige, StopAndPageTurnTakeTheLineOff)
     }
 }
 
+// An overlay opened while the line is drawn: the column the line stood on is as before.
+TEST(WiedergabeAnzeige, AnOverlayOpenedWhilePlayingLeavesNoLineBehind)
+{
+    Buehne s;
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
+    const CursorGeometrie g = GeometrieAusObjekten(s.data);
+    const int ox = s.data.layout.OffsetX, oy = s.data.layout.OffsetY;
+    const int hoehe = 16 * (g.ZeilenHoehe + g.ZeilenAbstand);
+    const std::int64_t bar = s.u.profil.VierTaktSamples;
+    const QImage vorher = s.b.flaeche.bild().copy();
+    s.w.hooks.CursorZeichnen(3 * bar, 3);
+    const int x = g.Links + s.cursor.CursorX + ox;
+    ASSERT_TRUE(weiss(spalte(s.b.flaeche.bild(), x, g.Oben + oy, g.ZeilenHoehe)));
+    s.b.setZustand(26, 1);
+    s.b.SzeneAktivieren("Boostbild", 1);
+    ASSERT_TRUE(s.b.SzeneAktiv(szene::Booster));
+    s.w.hooks.CursorZeichnen(3 * bar + bar / 2, 3);
+    EXPECT_EQ(spalte(s.b.flaeche.bild(), x, g.Oben + oy, hoehe), spalte(vorher, x, g.Oben + oy, hoehe));
+}
+
 TEST(WiedergabeAnzeige, OtherScenesDrawNoLine)
 {
     Buehne s;
