@@ -15,11 +15,13 @@ inline constexpr int kNeustartLaeuft = 1000;    // NeustartZaehler while a resta
 inline constexpr int kNeustartTicks = 36;       // ticks of the delayed restart
 inline constexpr std::int64_t kPosUeberlauf = std::int64_t(1) << 30;
 inline constexpr int kHorizontTicks = 640;      // requests go out five bars ahead of the output
+inline constexpr std::int64_t kPegelFallBytes = 105840;  // output bytes (0.6 s) in which a full meter empties
 
 struct PlayZustand {
     bool Spielt = false;
     bool Aufnahme = false;
     std::int32_t RotTakt = 0;        // bar of the red marker, 0-based
+    std::int32_t CursorTakt = 0;     // bar under the play cursor at the last cursor step
     std::int16_t LoopAnfang = 0;     // loop range, 1-based bars; 0 = no range
     std::int16_t LoopEnde = 0;
     bool LoopAn = false;
@@ -60,6 +62,7 @@ struct PlayZustand {
     std::int64_t ChunkBytes = 226800;
     std::int64_t ChunkZaehler = 0;
     std::intptr_t PufferAdresse = 0;
+    int PegelL = 0, PegelR = 0;      // output levels shown, 0..1000: held peaks that fall
 
     // Export (render mode).
     bool RenderModus = false;

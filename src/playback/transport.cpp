@@ -87,6 +87,8 @@ void Wiedergabe::Melden(int textA, int textB, Meldung::Symbol symbol)
 
 void Wiedergabe::PlayInit(const std::string& modus)
 {
+    // A render sets its own start (bar 0, no loop).
+    if (hooks.StartWerte && !z_.RenderModus && !z_.VideoModus) hooks.StartWerte(z_);
     engine_.REffekt("RecMode", gleich(modus, "RecMode") ? 1 : 0);
     engine_.REffekt("DrumMute", z_.DrumStumm ? 1 : 0);
 
@@ -128,6 +130,7 @@ void Wiedergabe::PlayInit(const std::string& modus)
     }
     if (hooks.AnsichtZeigen) hooks.AnsichtZeigen(z_.RotTakt);
 
+    z_.CursorTakt = z_.RotTakt;
     z_.StartVersatz = FestAus(std::int64_t(z_.RotTakt) * profil_.VierTaktSamples);
     z_.AnzeigeVersatz = z_.StartVersatz;
     if (z_.LoopBereichAktiv())
@@ -323,6 +326,7 @@ void Wiedergabe::AusgabePumpe()
         z_.PositionsWechsel = 0;
         z_.LetztePosition = -1;
         z_.PumpenPosition = 0;
+        z_.PegelL = z_.PegelR = 0;
         z_.ChunkZaehler = 0;
         z_.PufferAdresse = static_cast<std::intptr_t>(engine_.REffekt("GetPlayBuffer", 0));
         const std::int64_t breite = engine_.REffekt("GetPlayBufferBreite", 0);
@@ -348,6 +352,7 @@ void Wiedergabe::AusgabePumpe()
         return;
     }
     const std::int64_t pos = stufe_.position();
+    const std::int64_t gespielt = z_.LetztePosition >= 0 ? std::max<std::int64_t>(0, pos - z_.LetztePosition) : 0;
     if (pos != z_.LetztePosition) {
         ++z_.PositionsWechsel;
         z_.LetztePosition = pos;
@@ -356,7 +361,12 @@ void Wiedergabe::AusgabePumpe()
     z_.PumpenPosition = z_.PositionsWechsel < 3 ? 0 : pos;
     engine_.REffekt("SetPlayTime", z_.PumpenPosition);
     stufe_.updateLevels();
-    if (hooks.Pegel) hooks.Pegel(stufe_.levelLeft(), stufe_.levelRight());
+    // The stage reports the peak since its last reading, and this runs on every tick, far more
+    // often than sound arrives: the meters hold each peak and let it fall with the output played.
+    const std::int64_t fall = gespielt * 1000 / kPegelFallBytes;
+    z_.PegelL = static_cast<int>(std::max<std::int64_t>(stufe_.levelLeft(), z_.PegelL - fall));
+    z_.PegelR = static_cast<int>(std::max<std::int64_t>(stufe_.levelRight(), z_.PegelR - fall));
+    if (hooks.Pegel) hooks.Pegel(z_.PegelL, z_.PegelR);
 }
 
 void Wiedergabe::RenderPumpe()
@@ -438,6 +448,7 @@ void Wiedergabe::CursorSchritt()
     }
     const std::int64_t hundertstel = profil_.TaktHundertstel > 0 ? profil_.TaktHundertstel : 1;
     const std::int32_t cursorTakt = static_cast<std::int32_t>(FestRunden(FestAus(d) / hundertstel) / 100);
+    z_.CursorTakt = cursorTakt;
     if (cursorTakt != z_.RotTakt) {
         z_.RotTakt = cursorTakt;
         if (hooks.MarkerSetzen) hooks.MarkerSetzen(cursorTakt);
@@ -477,6 +488,7 @@ void Wiedergabe::AllStop(const std::string& modus)
     engine_.REffekt("SetPlayTime", 0);
     if (z_.NeustartZaehler < kNeustartLaeuft) z_.NeustartZaehler = 0;
     engine_.RWaveParam(50, 0);
+    z_.PegelL = z_.PegelR = 0;
     if (hooks.Pegel) hooks.Pegel(0, 0);
     PlayEnde(modus);
     if (hooks.DrumMaschineStop) hooks.DrumMaschineStop();
@@ -501,6 +513,7 @@ void Wiedergabe::PlayEnde(const std::string& modus)
     engine_.ADSoff();
     engine_.ASetFader(0, 0);
     if (!z_.VideoModus) stufe_.reset();
+    if (hooks.CursorWeg) hooks.CursorWeg();
     z_.Spielt = false;
     if (z_.NeustartZaehler < kNeustartLaeuft && hooks.PlayKnoepfe) hooks.PlayKnoepfe(false);
     if ((z_.EngineStatus & kStatusDropouts) && !z_.DropoutWarnungGezeigt) {
@@ -523,9 +536,15 @@ void Wiedergabe::PlayEnde(const std::string& modus)
 
 // ---- Restarts ---------------------------------------------------------------------------------
 
-void Wiedergabe::RotPlayRestart(std::int32_t cursorTakt)
+void Wiedergabe::RotPlayRestart(std::int32_t markerTakt)
 {
-    if (!z_.Spielt || z_.RotTakt == cursorTakt) return;
+    z_.RotTakt = markerTakt;
+    if (!z_.Spielt) {
+        // Stopped: the time display shows what a start from the new marker will show.
+        if (z_.NeustartZaehler == 0 && hooks.StatusZeitNull) hooks.StatusZeitNull();
+        return;
+    }
+    if (markerTakt == z_.CursorTakt) return;
     if (z_.VideoModus || z_.RenderModus) {
         // A marker move during a render ends it instead of restarting.
         AllStop("Normal");

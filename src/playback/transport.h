@@ -21,10 +21,14 @@ namespace zelo {
 // Everything that belongs to screens, controls and other subsystems. Empty hooks do nothing.
 struct WiedergabeHooks {
     // Screens.
+    // Every start but a render's takes the marker bar, the loop switch and the loop range from
+    // the screen (RotTakt, LoopAn, LoopAnfang, LoopEnde): the user sets them there.
+    std::function<void(PlayZustand&)> StartWerte;
     std::function<void(std::int32_t takt)> MarkerSetzen;          // SetRot: the red marker moved
     std::function<void(std::int32_t takt)> AnsichtZeigen;         // make this bar visible (may scroll)
     std::function<void(std::int64_t d, std::int32_t cursorTakt)> CursorZeichnen;  // cursor and time
     std::function<void()> StatusZeitNull;                         // the status shows 0:00
+    std::function<void()> CursorWeg;                              // the play cursor line is removed
     std::function<void()> StatusMixName;                          // the status shows the mix name
     std::function<void(bool an)> StopKnopf;                       // object 59 lit or not
     std::function<void(bool an)> PlayKnoepfe;                     // objects 61 (and 53 with LoopAn)
@@ -63,8 +67,9 @@ public:
     void AusgabePumpe();
     // The position part of the cursor step: output position, repeats and end, marker follows.
     void CursorSchritt();
-    // The marker moved during playback: stop now and start again after a countdown.
-    void RotPlayRestart(std::int32_t cursorTakt);
+    // The user moved the marker to `markerTakt`: playback starts there from now on; while playing
+    // on another bar it stops now and starts again there after a countdown.
+    void RotPlayRestart(std::int32_t markerTakt);
     // The restart part of the timer step: overflow restarts and the countdown.
     void NeustartSchritt();
     // One main-loop tick of playback: output pump, restart countdown, scheduling step.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "shell/arith.h"
+
 namespace zelo {
 
 namespace {
@@ -92,6 +94,12 @@ void WiedergabeAnzeige::loeschen()
     }
 }
 
+void WiedergabeAnzeige::CursorWeg()
+{
+    loeschen();
+    linieWeg_ = true;
+}
+
 void WiedergabeAnzeige::ZeitNull()
 {
     c_.AngezeigteSekunden = 0;
@@ -123,7 +131,8 @@ void WiedergabeAnzeige::CursorZeichnen(std::int64_t d, std::int32_t cursorTakt)
     // The cursor line.
     bool erzwungen = false;
     const int x = CursorXBegrenzen(werte.x, g.PixelProTakt, ansicht_.SichtbareTakte, erzwungen);
-    if (x != c_.CursorX || erzwungen) {
+    if (x != c_.CursorX || erzwungen || linieWeg_) {
+        linieWeg_ = false;
         loeschen();
         const bool arrangement = b_.SzeneAktiv(szene::Hauptbild);
         const bool matrix = b_.SzeneAktiv(szene::Matrix);
@@ -148,8 +157,9 @@ void WiedergabeAnzeige::CursorZeichnen(std::int64_t d, std::int32_t cursorTakt)
     if (bl.gewendet) {
         if (bl.linealNeu) rufe(dienste.LinealNeu);
         if (bl.spurenNeu) {
-            // The rows are drawn anew: the saved column no longer matches them.
-            for (Spalte& s : spalten_) s.gueltig = false;
+            // The line comes off before the rows are drawn anew: the gaps between the rows are
+            // not redrawn and would keep it.
+            CursorWeg();
             rufe(dienste.ZSpuren);
         }
     } else if (bl.zellen && bl.neueZelle != bl.alteZelle) {
@@ -192,20 +202,58 @@ void WiedergabeAnzeige::VolBars()
     }
 }
 
+const QImage* WiedergabeAnzeige::vuBild(int nummer)
+{
+    // Lit and dark meter pictures; the recording meter 1252 has its own pair except where the
+    // edition uses one look for all.
+    static const char* const namen[4] = {"zelo40", "zelo41", "zelo42", "zelo43"};
+    if (!vuGeladen_) {
+        vuGeladen_ = true;
+        const bool einPaar = b_.edition.IstCalvo || b_.edition.IstNorvik;
+        for (int i = 0; i < 4; ++i) {
+            const char* name = namen[einPaar ? i % 2 : i];
+            vuBilder_[static_cast<std::size_t>(i)] = b_.bilder.ALoad(b_.ort.pfad(name)).handle;
+        }
+    }
+    return b_.bilder.bild(vuBilder_[static_cast<std::size_t>(nummer)]);
+}
+
 void WiedergabeAnzeige::vu(int objekt, double wert)
 {
     wert = std::clamp(wert, 0.0, 1.0);
-    if (dienste.ZeigeVU) dienste.ZeigeVU(objekt, wert);
-    else meter(objekt, static_cast<int>(wert * 32767.0 + 0.5));
+    if (dienste.ZeigeVU) {
+        dienste.ZeigeVU(objekt, wert);
+        return;
+    }
+    const SeitenObjekt* o = b_.data.objekt(objekt);
+    const int paar = objekt == 1252 ? 2 : 0;
+    const QImage* hell = vuBild(paar);
+    const QImage* dunkel = vuBild(paar + 1);
+    if (!o || !hell || !dunkel) {
+        meter(objekt, static_cast<int>(wert * 32767.0 + 0.5));
+        return;
+    }
+    // The lit picture from the bottom up to the level, the dark one above it.
+    const auto& k = o->Koordinaten;
+    const int breite = k[Breite], hoehe = k[Hoehe];
+    const int voll = static_cast<int>(roundEven(hoehe * wert));
+    const int leer = hoehe - voll;
+    if (voll > 0) b_.flaeche.Male(k[ZielX], k[ZielY] + leer, breite, voll, hell, 0, leer);
+    if (leer > 0) b_.flaeche.Male(k[ZielX], k[ZielY], breite, leer, dunkel, 0, 0);
 }
 
 void WiedergabeAnzeige::AusgabePegel(int links, int rechts)
 {
-    pegelL_ = std::clamp(links, 0, 1000);
-    pegelR_ = std::clamp(rechts, 0, 1000);
+    const int l = std::clamp(links, 0, 1000), r = std::clamp(rechts, 0, 1000);
+    const bool anders = l != pegelL_ || r != pegelR_;
+    pegelL_ = l;
+    pegelR_ = r;
     // The output stage's left and right meters sit on the booster; drawn anywhere else they
     // would paint over the scene that lies where the booster would be.
-    if (!b_.SzeneAktiv(szene::Booster)) return;
+    const bool booster = b_.SzeneAktiv(szene::Booster);
+    const bool zeichnen = booster && (anders || !pegelGezeigt_);
+    pegelGezeigt_ = booster;
+    if (!zeichnen) return;
     vu(44, pegelL_ / 1000.0);
     vu(45, pegelR_ / 1000.0);
 }
@@ -227,6 +275,17 @@ void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeig
     w.hooks.StatusZeitNull = [&anzeige, vorigerNull] {
         if (vorigerNull) vorigerNull();
         anzeige.ZeitNull();
+    };
+    // A scene or overlay paints over the rows: the line comes off while they still lie under it.
+    auto vorigerWechsel = b.hooks.vorSzenenwechsel;
+    b.hooks.vorSzenenwechsel = [&anzeige, vorigerWechsel] {
+        if (vorigerWechsel) vorigerWechsel();
+        anzeige.CursorWeg();
+    };
+    auto vorigerWeg = w.hooks.CursorWeg;
+    w.hooks.CursorWeg = [&anzeige, vorigerWeg] {
+        if (vorigerWeg) vorigerWeg();
+        anzeige.CursorWeg();
     };
     auto vorigerPegel = w.hooks.Pegel;
     w.hooks.Pegel = [&anzeige, vorigerPegel](int l, int r) {

@@ -62,6 +62,9 @@ public:
     std::array<int, 2> letzteAusgabePegel() const { return {pegelL_, pegelR_}; }
     // The status field shows time 0 at the marker bar.
     void ZeitNull();
+    // Takes the play cursor line off the screen (the stop, a redraw of the rows); the next
+    // cursor step draws it again.
+    void CursorWeg();
 
     // Meter objects of the edition: mixer, drum, effect.
     int meterMixerObjekt() const;
@@ -78,6 +81,8 @@ private:
     // The graphics window's VU display when there is one, else a bar meter on the object.
     void vu(int objekt, double wert);
     bool calvo() const { return b_.edition.IstCalvo; }
+    // The meter pictures of the graphics window: 0/1 lit and dark, 2/3 those of meter 1252.
+    const QImage* vuBild(int nummer);
 
     Bildschirm& b_;
     Wiedergabe& w_;
@@ -85,7 +90,11 @@ private:
     CursorZustand& c_;
     std::array<Spalte, 2> spalten_{};
     int szenenBeiLinie_ = 0;
+    bool linieWeg_ = true;  // no line drawn since the last CursorWeg
     int pegelL_ = 0, pegelR_ = 0;
+    bool pegelGezeigt_ = false;       // the booster meters were drawn at the last level
+    bool vuGeladen_ = false;
+    std::array<int, 4> vuBilder_{};
 };
 
 // Fills the cursor, time and level hooks of the playback, chaining the ones already set, and

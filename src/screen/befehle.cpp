@@ -186,8 +186,10 @@ void Bildschirm::OKlick(int onr, const Klick& k)
         return;
     case 55: {
         blenden.BlendFertig();
+        // Moving the marker stops a playback for its delayed restart: ask before.
+        const bool lief = spielt();
         rufe(hooks.RotTaktNull);
-        const bool liefNeustart = spielt() && hooks.NeustartZaehler && hooks.NeustartZaehler() > 0;
+        const bool liefNeustart = lief && hooks.NeustartZaehler && hooks.NeustartZaehler() > 0;
         if (liefNeustart) rufe(hooks.setNeustartZaehler, 1000);
         rufe(hooks.AllStop, std::string("Normal"));
         if (liefNeustart) {

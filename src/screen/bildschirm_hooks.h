@@ -62,6 +62,8 @@ struct BildschirmHooks {
     std::function<void()> DrumStop;
     std::function<void(const std::string& name, int wert)> REffekt;
     std::function<void(const std::string& key, int wert)> WertSetzen;
+    // Before a scene or overlay changes what the screen shows (the play cursor line comes off)
+    std::function<void()> vorSzenenwechsel;
     // Scene preparation of the receiving subsystems (bit of the scene; full-screen change)
     std::function<void(int bit, bool vollbildNeu)> szeneVorbereiten;
     std::function<void(int szenen)> reglerAktivieren;       // controls of the visible scenes

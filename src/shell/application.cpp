@@ -315,7 +315,8 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     sicht.LinealNeu = [&d] { d.anordnung->LinealNeu(); };
     sicht.ZSpuren = [&d] { d.anordnung->ZSpuren(); };
     sicht.TaktNeu = [&d] { d.anordnung->TaktNeu(); };
-    sicht.TaktZelle = [&d](int zelle, bool marker) { d.anordnung->TaktZelle(zelle, marker); };
+    // The view's cell takes "not the marker".
+    sicht.TaktZelle = [&d](int zelle, bool marker) { d.anordnung->TaktZelle(zelle, !marker); };
     sicht.AktuellesTempo = [&d] { return d.song.AktuellesTempo; };
     sicht.ersterTakt = [&d] { return d.anordnung->v.ErsterTakt; };
     sicht.setErsterTakt = [&d](std::int32_t t) {
@@ -347,6 +348,24 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     Anordnung& an = *d.anordnung;
     AnordnungDienste& ad = an.dienste;
     ad.RotPlayRestart = [&d](std::int32_t t) { d.wiedergabe.RotPlayRestart(t); };
+    // One marker and one loop range: the view holds what the user set, every start takes it,
+    // and the marker follows the playback back into the view.
+    WiedergabeHooks& wh = d.wiedergabe.hooks;
+    wh.StartWerte = [&d, &b](PlayZustand& z) {
+        const AnsichtZustand& v = d.anordnung->v;
+        z.RotTakt = v.RotTakt;
+        z.LoopAn = b.z.LoopAn;
+        z.LoopAnfang = static_cast<std::int16_t>(v.LoopAnfang);
+        z.LoopEnde = static_cast<std::int16_t>(v.LoopEnde);
+    };
+    wh.MarkerSetzen = [&d, vorher = wh.MarkerSetzen](std::int32_t t) {
+        if (vorher) vorher(t);
+        d.anordnung->MarkerFolgt(t);
+    };
+    wh.AnsichtZeigen = [&d](std::int32_t t) { d.anordnung->MarkerZeigen(t); };
+    ad.CursorWeg = [&d] {
+        if (d.wiedergabe.hooks.CursorWeg) d.wiedergabe.hooks.CursorWeg();
+    };
     ad.SavOrdner = {pfade.EffektSavPfad, pfade.TimeSavPfad, pfade.RecSavPfad, pfade.MixWavesPfad, pfade.WebWavesPfad};
     ad.ReglerSetzen = [&d](int onr, int wert) { d.regler->reglerSetzen(onr, wert); };
     ad.mixerZuruecksetzen = [&d] { d.regler->mixerAuffrischen(); };

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QLabel>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "playback/buehne.h"
@@ -97,6 +99,56 @@ TEST(WiedergabeAnzeige, ColumnTwentyOneTurnsThePageAndRedrawsTheTracks)
     EXPECT_EQ(s.cursor.CursorX, 2 * g.PixelProTakt);
 }
 
+// The line must leave the surface as it was: at a stop, and before a page turn redraws the
+// rows (the gaps between the rows are not redrawn and would keep a white tick).
+TEST(WiedergabeAnzeige, StopAndPageTurnTakeTheLineOff)
+{
+    const CursorGeometrie g = GeometrieAusObjekten(Buehne().data);
+    struct Fall {
+        const char* was;
+        std::int32_t takt;                       // the bar the line is drawn in
+        std::function<void(Buehne&)> danach;     // what follows
+    };
+    const Fall faelle[] = {
+        {"stop", 4, [](Buehne& s) { s.w.AllStop("Normal"); }},
+        {"page turn", 20, [](Buehne& s) { s.w.hooks.CursorZeichnen(20 * s.u.profil.VierTaktSamples + 100, 20); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        Buehne s;
+        installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
+        const int ox = s.data.layout.OffsetX, oy = s.data.layout.OffsetY;
+        const int hoehe = 16 * (g.ZeilenHoehe + g.ZeilenAbstand);
+        const QImage vorher = s.b.flaeche.bild().copy();
+        s.w.hooks.CursorZeichnen(std::int64_t(f.takt) * s.u.profil.VierTaktSamples - 50, f.takt - 1);
+        ASSERT_TRUE(weiss(spalte(s.b.flaeche.bild(), g.Links + s.cursor.CursorX + ox, g.Oben + oy, g.ZeilenHoehe)));
+        f.danach(s);
+        // The column of the line drawn last.
+        const int x = g.Links + s.cursor.CursorX + ox;
+        EXPECT_EQ(spalte(s.b.flaeche.bild(), x, g.Oben + oy, hoehe), spalte(vorher, x, g.Oben + oy, hoehe));
+    }
+}
+
+// An overlay opened while the line is drawn: the column the line stood on is as before.
+TEST(WiedergabeAnzeige, AnOverlayOpenedWhilePlayingLeavesNoLineBehind)
+{
+    Buehne s;
+    installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
+    const CursorGeometrie g = GeometrieAusObjekten(s.data);
+    const int ox = s.data.layout.OffsetX, oy = s.data.layout.OffsetY;
+    const int hoehe = 16 * (g.ZeilenHoehe + g.ZeilenAbstand);
+    const std::int64_t bar = s.u.profil.VierTaktSamples;
+    const QImage vorher = s.b.flaeche.bild().copy();
+    s.w.hooks.CursorZeichnen(3 * bar, 3);
+    const int x = g.Links + s.cursor.CursorX + ox;
+    ASSERT_TRUE(weiss(spalte(s.b.flaeche.bild(), x, g.Oben + oy, g.ZeilenHoehe)));
+    s.b.setZustand(26, 1);
+    s.b.SzeneAktivieren("Boostbild", 1);
+    ASSERT_TRUE(s.b.SzeneAktiv(szene::Booster));
+    s.w.hooks.CursorZeichnen(3 * bar + bar / 2, 3);
+    EXPECT_EQ(spalte(s.b.flaeche.bild(), x, g.Oben + oy, hoehe), spalte(vorher, x, g.Oben + oy, hoehe));
+}
+
 TEST(WiedergabeAnzeige, OtherScenesDrawNoLine)
 {
     Buehne s;
@@ -166,17 +218,28 @@ TEST(WiedergabeAnzeige, MetersOfTheVisibleScenesAndOutputLevels)
     EXPECT_EQ(s.anzeige.letzteAusgabePegel(), (std::array<int, 2>{400, 1000}));
     EXPECT_EQ(vu, (std::vector<std::pair<int, double>>{{44, 0.4}, {45, 1.0}}));
 
-    // Without the graphics window the output meters are drawn as bars on their objects.
+    // Without the graphics window the output meters are drawn on their objects from the meter
+    // pictures: the lit one up to the level, the dark one above.
     s.anzeige.dienste.ZeigeVU = nullptr;
     const SeitenObjekt* links = s.data.objekt(44);
     ASSERT_NE(links, nullptr);
     const QRect r(links->Koordinaten[ZielX] + s.data.layout.OffsetX, links->Koordinaten[ZielY] + s.data.layout.OffsetY,
                   links->Koordinaten[Breite], links->Koordinaten[Hoehe]);
     ASSERT_FALSE(r.isEmpty());
+    const QImage hell = QImage(QString::fromStdString(s.b.ort.pfad("zelo40"))).convertToFormat(QImage::Format_RGB32);
+    const QImage dunkel = QImage(QString::fromStdString(s.b.ort.pfad("zelo41"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(hell.isNull());
+    ASSERT_FALSE(dunkel.isNull());
+    const auto meterBild = [&] { return s.b.flaeche.bild().copy(r).convertToFormat(QImage::Format_RGB32); };
     s.w.hooks.Pegel(1000, 0);
-    EXPECT_NE(s.b.flaeche.bild().pixelColor(r.center()), QColor(16, 16, 16)) << "full level: filled";
+    EXPECT_EQ(meterBild(), hell.copy(0, 0, r.width(), r.height())) << "full level: all lit";
+    EXPECT_NE(meterBild(), dunkel.copy(0, 0, r.width(), r.height()));
+    s.w.hooks.Pegel(500, 0);
+    const int halb = r.height() - r.height() / 2;
+    EXPECT_EQ(meterBild().copy(0, halb, r.width(), r.height() - halb), hell.copy(0, halb, r.width(), r.height() - halb));
+    EXPECT_EQ(meterBild().copy(0, 0, r.width(), halb), dunkel.copy(0, 0, r.width(), halb));
     s.w.hooks.Pegel(0, 0);
-    EXPECT_EQ(s.b.flaeche.bild().pixelColor(r.center()), QColor(16, 16, 16)) << "a stop empties it";
+    EXPECT_EQ(meterBild(), dunkel.copy(0, 0, r.width(), r.height())) << "a stop empties it";
 }
 
 TEST(WiedergabeAnzeige, BoosterSwitchesComeBackOnEveryOutputStart)

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/output_stage.h"
+#include "playback/fest.h"
 #include "playback/transport.h"
 
 namespace zelo {
@@ -250,6 +251,41 @@ TEST(PlayLoop, MarkerMoveRestartsAfterTheCountdown)
     r.w.NeustartSchritt();
     EXPECT_TRUE(r.z.Spielt);
     EXPECT_EQ(r.z.NeustartZaehler, 0);
+    EXPECT_EQ(r.z.RotTakt, 2);
+    EXPECT_EQ(FestRunden(r.z.StartVersatz), 2 * kTakt) << "the restart plays from the new marker";
+    // The marker put back on the bar under the cursor changes nothing.
+    r.w.RotPlayRestart(2);
+    EXPECT_TRUE(r.z.Spielt);
+}
+
+// The screen holds the marker and the loop the user set: every start takes them, also the
+// delayed restart.
+TEST(PlayLoop, EveryStartTakesMarkerAndLoopFromTheScreen)
+{
+    Rig r;
+    r.block(0, 0, 4);
+    r.block(0, 4 * 128, 4);
+    struct Bildschirmwerte {
+        std::int32_t rot;
+        bool loopAn;
+        std::int16_t anfang, ende;
+    } werte{3, true, 2, 3};
+    r.w.hooks.StartWerte = [&](PlayZustand& z) {
+        z.RotTakt = werte.rot;
+        z.LoopAn = werte.loopAn;
+        z.LoopAnfang = werte.anfang;
+        z.LoopEnde = werte.ende;
+    };
+    r.w.PlayInit();
+    ASSERT_TRUE(r.z.Spielt);
+    EXPECT_TRUE(r.z.LoopBereichAktiv());
+    EXPECT_EQ(r.z.RotTakt, 1) << "a marker past the range starts at its first bar";
+    werte = {5, false, 0, 0};
+    r.w.RotPlayRestart(5);
+    for (int i = 0; i < 40 && !r.z.Spielt; ++i) r.w.NeustartSchritt();
+    ASSERT_TRUE(r.z.Spielt);
+    EXPECT_FALSE(r.z.LoopAn);
+    EXPECT_EQ(FestRunden(r.z.StartVersatz), 5 * kTakt);
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ struct MenueEintrag {
 // What the view needs from subsystems it does not own. Empty hooks are skipped.
 struct AnordnungDienste {
     std::function<void(std::int32_t takt)> RotPlayRestart;
+    std::function<void()> CursorWeg;  // the play cursor line comes off before the rows are redrawn
     std::function<void(int objekt, int wert)> ReglerSetzen;  // put a slider (104, 106, 6) to a value
     // The list's context menu at window pixels; returns the chosen entry's name ("" = none).
     std::function<std::string(int x, int y, const std::vector<MenueEintrag>&)> KontextMenue;
@@ -209,6 +210,11 @@ public:
     void TaktZelle(int n, bool keinMarker);
     void LinealNeu();
     void SetRot(int takt);
+    // The marker follows the playback (cursor, start bar, end): drawn there, no restart.
+    void MarkerFolgt(int takt);
+    void RotSetzen(int takt, bool neustart);
+    // Playback starts at this bar: scroll it into view when it lies outside.
+    void MarkerZeigen(int takt);
     void TaktAufNull();
     void AnpasseLpos();
     void SetHScroll();

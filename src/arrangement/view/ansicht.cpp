@@ -89,6 +89,7 @@ void Anordnung::AnsichtSetzen()
 void Anordnung::ZSpuren()
 {
     if (!b.SzeneAktiv(szene::Hauptbild) && !b.SzeneAktiv(szene::Matrix)) return;
+    rufe(dienste.CursorWeg);
     SchwebeAb();
     SpurenZeichnen();
     SchwebeAuf();
@@ -324,19 +325,31 @@ void Anordnung::LinealNeu()
     SetHScroll();
 }
 
-void Anordnung::SetRot(int takt)
+void Anordnung::SetRot(int takt) { RotSetzen(takt, true); }
+
+// The playback moved the marker: it already plays there, so no restart.
+void Anordnung::MarkerFolgt(int takt) { RotSetzen(takt, false); }
+
+void Anordnung::RotSetzen(int takt, bool neustart)
 {
-    if (takt < 0) takt = 0;
-    if (takt > GesamtTakte - 1) takt = GesamtTakte - 1;
-    if (takt != v.RotTakt) {
-        if (v.RotZelle < SichtbareTakte) TaktZelle(v.RotZelle + 1, true);
-        v.RotTakt = takt;
-        rufe(dienste.RotPlayRestart, takt);
-        TaktZelle(takt - v.ErsterTakt + 1, false);
-        const int zelle = takt - v.ErsterTakt;
-        v.RotZelle = (zelle >= 0 && zelle < SichtbareTakte) ? zelle : SichtbareTakte;
-        TaktNeu();
-    }
+    takt = std::clamp(takt, 0, GesamtTakte - 1);
+    if (takt == v.RotTakt) return;
+    if (v.RotZelle < SichtbareTakte) TaktZelle(v.RotZelle + 1, true);
+    v.RotTakt = takt;
+    if (neustart) rufe(dienste.RotPlayRestart, takt);
+    TaktZelle(takt - v.ErsterTakt + 1, false);
+    const int zelle = takt - v.ErsterTakt;
+    v.RotZelle = (zelle >= 0 && zelle < SichtbareTakte) ? zelle : SichtbareTakte;
+    TaktNeu();
+}
+
+void Anordnung::MarkerZeigen(int takt)
+{
+    // A start outside the view scrolls it so that the marker bar lies near its left edge.
+    if (takt >= v.ErsterTakt && takt < v.ErsterTakt + SichtbareTakte) return;
+    v.ErsterTakt = takt < 9 ? 0 : std::min(takt - 8, GesamtTakte - SichtbareTakte);
+    LinealNeu();
+    ZSpuren();
 }
 
 void Anordnung::TaktAufNull()
