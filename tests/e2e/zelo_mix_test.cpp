@@ -152,6 +152,7 @@ TEST_F(MixImProgramm, SaveDialogOpensOnAFolderThatExists)
 // After a load the tempo slider's knob stands at the mix's tempo, as the status field says.
 TEST_F(MixImProgramm, TheTempoSliderFollowsALoadedMix)
 {
+    ::setenv("ZELO_TEST_ANSWER", "no", 1);  // a question would leave the mix unloaded
     ASSERT_TRUE(b().SzeneAktiv(szene::Hauptbild));
     const SeitenObjekt* regler = b().objekt(kTempoRegler);
     ASSERT_NE(regler, nullptr);
@@ -196,6 +197,7 @@ TEST_F(MixImProgramm, AMixAtItsOwnTempoExportsTheSameBothWays)
     ASSERT_EQ(d().song.AktuellesTempo, tempo);
 
     const std::string wav = konfig.filePath("programm.wav").toStdString();
+    ::setenv("ZELO_TEST_ANSWER", "yes", 1);  // the message at the end of the export
     d().mixAnbindung->export_.Dialog = [&](std::int64_t, const std::string&) { return wav; };
     taste(Qt::Key_E, Qt::ControlModifier);
     for (int i = 0; i < 6000 && d().play.RenderModus; ++i) laufe(20);
