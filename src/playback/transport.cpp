@@ -393,7 +393,8 @@ void Wiedergabe::CursorSchritt()
         return;
     }
     // The output stage counts bytes of the arrangement; a render counts bytes written, which the
-    // tempo makes fewer or more than the arrangement bytes they hold. Requests follow the latter.
+    // tempo makes fewer or more than the arrangement bytes they hold. Requests and cursor go by
+    // the arrangement's bytes.
     z_.AusgabePos = z_.RenderModus ? FestRunden(FestAus(z_.RenderBytes) * (37800 + z_.PitchWert) / 44100)
                                    : z_.PumpenPosition;
 
