@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "playback/fest.h"
+#include "shell/arith.h"
 
 namespace zelo {
 
@@ -60,6 +61,14 @@ std::int64_t ExportTakte(const Wiedergabe& w)
     return (ende + TicksProTakt - 1) / TicksProTakt;
 }
 
+std::int64_t ExportBytesBeiTempo(std::int64_t takte, std::int64_t vierTaktSamples, int pitchWert)
+{
+    const std::int64_t frames = takte * vierTaktSamples / 4;
+    const std::int64_t geschwindigkeit = 37800 + std::int64_t(pitchWert);
+    if (geschwindigkeit <= 0) return frames * 4;
+    return roundEven(double(frames) * 44100.0 / double(geschwindigkeit)) * 4;
+}
+
 ExportStart WaveExport(Wiedergabe& w, ExportDienste& dienste)
 {
     PlayZustand& z = w.zustand();
@@ -67,7 +76,8 @@ ExportStart WaveExport(Wiedergabe& w, ExportDienste& dienste)
     if (z.Spielt) w.AllStop("Normal");
 
     const std::int64_t takte = ExportTakte(w);
-    z.ExportBytes = takte * w.profil().VierTaktSamples;
+    // The file ends with the song at the tempo it plays at, not at the edition's.
+    z.ExportBytes = ExportBytesBeiTempo(takte, w.profil().VierTaktSamples, z.PitchWert);
     const std::int64_t megabytes = z.ExportBytes / 1048576 + 1;
 
     const std::string gewaehlt = dienste.Dialog ? dienste.Dialog(megabytes, z.ExportOrdner) : std::string();

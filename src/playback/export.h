@@ -26,6 +26,10 @@ std::string OrdnerVon(const std::string& pfad);
 
 // Bars of the export: the arrangement end rounded up to a whole bar, so no block is cut.
 std::int64_t ExportTakte(const Wiedergabe& w);
+// Bytes of output that hold `takte` bars at the song's tempo: the engine plays the bars of the
+// edition's tempo (`vierTaktSamples` bytes each) at (37800 + pitchWert) / 44100 of their speed.
+// Whole frames.
+std::int64_t ExportBytesBeiTempo(std::int64_t takte, std::int64_t vierTaktSamples, int pitchWert);
 
 struct ExportDienste {
     // The wave export dialog: gets the size in megabytes and the start folder, returns the chosen

@@ -9,6 +9,7 @@
 #include "library/catalog.h"
 #include "mixfile/mixfile.h"
 #include "playback/export.h"
+#include "playback/mix_befehle.h"
 #include "playback/sample_quellen.h"
 #include "playback/transport.h"
 
@@ -105,6 +106,8 @@ int runHeadlessExport(const std::string& mixPath, const std::string& outPath, co
     engine.ATyp(atypFuer(profil));
     OutputStage stufe(engine);
     PlayZustand zustand;
+    // The mix plays at its own tempo, as after loading it in the program.
+    zustand.PitchWert = TempoAusMix(song.AktuellesTempo, profil.Tempo).pitch;
     KatalogLaengen laengen(bib.katalog);
     KatalogQuellen quellen(bib.katalog, archive);
     Wiedergabe wiedergabe(profil, song.spuren, laengen, quellen, engine, stufe, zustand, meldungen);

@@ -11,8 +11,8 @@
 #include <random>
 #include <system_error>
 
+#include "library/catalog.h"
 #include "shell/arith.h"
-
 #include "shell/text.h"
 
 namespace zelo {
@@ -271,6 +271,22 @@ void MixBefehle::MixerAnzeigen()
     rufe(d_.MixerZeichnen);
 }
 
+void MixBefehle::SpeicherOrdnerBereitstellen()
+{
+    std::error_code ec;
+    if (!z_.SpeicherOrdner.empty() && fs::is_directory(z_.SpeicherOrdner, ec)) return;
+    // The last save's folder is gone, or nothing was saved yet: the user's work folder,
+    // created on first use. A folder of another system's form ("c:\...") is not made here.
+    for (const std::string& ordner : {z_.ArbeitsPfad, StandardArbeitsPfad(kontext_.bib.pfade)}) {
+        if (ordner.empty() || !fs::path(ordner).is_absolute()) continue;
+        fs::create_directories(ordner, ec);
+        if (fs::is_directory(ordner, ec)) {
+            z_.SpeicherOrdner = ordner.back() == '/' ? ordner : ordner + "/";
+            return;
+        }
+    }
+}
+
 bool MixBefehle::MixSpeichernBefehl()
 {
     const std::string vorher = z_.AktuelleDatei;
@@ -281,6 +297,7 @@ bool MixBefehle::MixSpeichernBefehl()
     if (Getrimmt(song_.SongName).empty()) song_.SongName = "-";
     if (Getrimmt(komponist).empty()) komponist = "-";
     song_.Komponist = komponist;
+    SpeicherOrdnerBereitstellen();
     SpeicherVorgabe v{z_.SpeicherOrdner, z_.MixName, song_.SongName, komponist};
     const std::optional<SpeicherWahl> wahl = d_.SpeicherDialog ? d_.SpeicherDialog(v) : std::nullopt;
     if (!wahl || wahl->pfad.empty()) {

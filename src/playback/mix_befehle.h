@@ -90,6 +90,8 @@ public:
 private:
     void Melden(const Meldung& m) { kontext_.meldungen.Zeigen(m); }
     void AnimNamen();
+    // SpeicherOrdner names a folder that exists when it can: see the save command.
+    void SpeicherOrdnerBereitstellen();
 
     Song& song_;
     MixKontext& kontext_;

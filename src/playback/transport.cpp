@@ -402,7 +402,11 @@ void Wiedergabe::CursorSchritt()
         AllStop("Normal");
         return;
     }
-    z_.AusgabePos = z_.RenderModus ? z_.RenderBytes : z_.PumpenPosition;
+    // The output stage counts bytes of the arrangement; a render counts bytes written, which the
+    // tempo makes fewer or more than the arrangement bytes they hold. Requests and cursor go by
+    // the arrangement's bytes.
+    z_.AusgabePos = z_.RenderModus ? FestRunden(FestAus(z_.RenderBytes) * (37800 + z_.PitchWert) / 44100)
+                                   : z_.PumpenPosition;
 
     if (z_.RenderModus && !z_.VideoModus) {
         // An export covers whole bars: it ends when every byte of them went to the file.

@@ -427,6 +427,7 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         a.ZSpuren();
     };
     md.MixerZeichnen = [&d] { d.regler->mixerAuffrischen(); };
+    md.TempoRegler = [&d](int wert) { d.regler->reglerSetzen(42, wert); };
     // A loaded mix may bring user samples: the group lists take them in their sort order.
     md.GruppenListenNeu = [&d] {
         GruppenListenBauen(d.gruppen, d.bibliothek.katalog);

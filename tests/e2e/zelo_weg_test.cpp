@@ -3,6 +3,7 @@
 // saves it under a new name and quits; a second start loads the saved mix, exports it to a
 // wave file, and the built program's headless export of the same mix writes the same wave.
 #include "e2e/programm_start.h"
+#include "e2e/wellen.h"
 #include "playback/mix_anbindung.h"
 #include "playback/wiedergabe_anzeige.h"
 #include "shell/main_window.h"
@@ -11,11 +12,8 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sndfile.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -89,29 +87,9 @@ std::set<int> neueSpalten(const std::set<int>& jetzt, const std::set<int>& vorhe
     return neu;
 }
 
-struct Welle {
-    SF_INFO info{};
-    std::vector<short> samples;
-};
-
-Welle liesWelle(const std::string& pfad)
-{
-    Welle w;
-    SNDFILE* f = sf_open(pfad.c_str(), SFM_READ, &w.info);
-    if (!f) return w;
-    w.samples.resize(static_cast<std::size_t>(w.info.frames * w.info.channels));
-    const sf_count_t gelesen = sf_readf_short(f, w.samples.data(), w.info.frames);
-    w.samples.resize(static_cast<std::size_t>(gelesen * w.info.channels));
-    sf_close(f);
-    return w;
-}
-
-int spitze(const Welle& w)
-{
-    int s = 0;
-    for (short v : w.samples) s = std::max(s, std::abs(int(v)));
-    return s;
-}
+using e2e::liesWelle;
+using e2e::spitze;
+using e2e::Welle;
 
 struct ZeloWeg : ::testing::Test {
     QTemporaryDir konfig;
@@ -223,9 +201,13 @@ TEST_F(ZeloWeg, PlaySaveQuitStartAgainLoadAndExportTheDemoSong)
     laufe(300);
     Anwendungszustand& d2 = app->daten();
     EXPECT_EQ(d2.mixZustand.AktuelleDatei, mix) << "the start reopens the mix saved last";
-    // A new arrangement asks first: No keeps the tracks, Yes empties them.
+    // A new arrangement asks about a changed one first: No keeps the tracks, Yes empties them.
+    ASSERT_GT(e2e::alleBloecke(d2, app->profil), 0);
+    int spur = 0;
+    while (d2.song.spuren[spur].Anzahl == 0) ++spur;
+    ASSERT_TRUE(d2.song.spuren.BlockLoeschen(spur, 0));
+    ASSERT_TRUE(d2.song.spuren.MixGeaendert);
     const int geladen = e2e::alleBloecke(d2, app->profil);
-    ASSERT_GT(geladen, 0);
     ::setenv("ZELO_TEST_ANSWER", "no", 1);
     taste(Qt::Key_N, Qt::ControlModifier);
     laufe(100);
@@ -273,25 +255,15 @@ TEST_F(ZeloWeg, PlaySaveQuitStartAgainLoadAndExportTheDemoSong)
 
     // 8. The built program's headless export of the saved mix renders the same wave.
     const std::string wavKonsole = konfig.filePath("konsole.wav").toStdString();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", konfig.path());
-    env.remove("DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
-    p.start(ZELO_BINARY, {"--export", QString::fromStdString(mix), QString::fromStdString(wavKonsole)});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const e2e::KonsolenExport k = e2e::konsolenExport(mix, wavKonsole, konfig.path());
+    ASSERT_TRUE(k.beendet);
+    EXPECT_EQ(k.exitCode, 0) << k.fehler;
     const Welle konsole = liesWelle(wavKonsole);
     EXPECT_EQ(konsole.info.frames, imProgramm.info.frames);
     EXPECT_EQ(konsole.info.channels, imProgramm.info.channels);
     ASSERT_EQ(konsole.samples.size(), imProgramm.samples.size());
-    std::size_t verschieden = 0, erster = konsole.samples.size();
-    for (std::size_t i = 0; i < konsole.samples.size(); ++i)
-        if (konsole.samples[i] != imProgramm.samples[i]) {
-            if (verschieden++ == 0) erster = i;
-        }
-    EXPECT_EQ(verschieden, 0u) << "first difference at sample " << erster << " (frame " << erster / 2 << ")";
+    const long long erster = e2e::ersterUnterschied(konsole, imProgramm);
+    EXPECT_EQ(erster, -1) << "first difference at sample " << erster << " (frame " << erster / 2 << ")";
 }
 
 }  // namespace

@@ -303,6 +303,37 @@ TEST(WaveExport, DemoSongRendersWholeAndBelowFullScale)
     EXPECT_GT(spitze, 0.25f) << "the demo song is nearly silent";
 }
 
+// A mix saved at another tempo than the edition's plays at its own tempo, so its export holds
+// whole bars at that tempo (four beats of 60 / tempo seconds) and sounds up to the end. The
+// song is long enough that the render must keep handing requests over while the output runs
+// ahead of or behind the edition's bars.
+TEST(WaveExport, LengthIsWholeBarsAtTheSongsTempo)
+{
+    Produkt p;
+    ASSERT_EQ(p.profil.Tempo, 140);
+    const std::vector<int> vier = p.loops(4, 1);
+    ASSERT_EQ(vier.size(), 1u);
+    constexpr int kTakte = 48;
+    Song song(p.profil);
+    for (int t = 0; t < kTakte / 4; ++t) ASSERT_GE(song.spuren.BlockSetzen(0, t * 512, vier[0]), 0);
+    for (const int tempo : {120, 140, 155, 160}) {
+        SCOPED_TRACE(tempo);
+        song.AktuellesTempo = tempo;
+        const std::string mix = p.mixSchreiben(song);
+        const std::string aus = (p.ordner / ("tempo" + std::to_string(tempo) + ".wav")).string();
+        std::string fehler;
+        ASSERT_EQ(p.exportieren(mix, aus, &fehler), 0) << fehler;
+        const Ton t = lesen(aus);
+        const double taktFrames = 44100.0 * 60.0 * 4.0 / tempo;
+        EXPECT_EQ(t.frames(), std::int64_t(std::nearbyint(kTakte * taktFrames)));
+        // The last eighth of a bar still sounds: the song is not followed by silence.
+        const auto ab = std::size_t(std::max<std::int64_t>(0, t.frames() - std::int64_t(taktFrames / 8))) * 2;
+        double energie = 0.0;
+        for (std::size_t i = ab; i < t.werte.size(); ++i) energie += double(t.werte[i]) * t.werte[i];
+        EXPECT_GT(energie / double(std::max<std::size_t>(1, t.werte.size() - ab)), 1e-5) << "silent end";
+    }
+}
+
 TEST(WaveExport, FailedWriteLeavesThePreviousFileAndReportsFailure)
 {
     Produkt p;

@@ -631,7 +631,8 @@ void Anordnung::mixloesch(int frage)
 {
     if (frage == 1) {
         rufe(b.hooks.AllStop, std::string("Normal"));
-        if (meldung(1, "", 0, 2, 4 + 32) != 6) return;
+        // The question says the arrangement changed: an unchanged one is cleared without it.
+        if (sp.MixGeaendert && meldung(1, "", 0, 2, 4 + 32) != 6) return;
     }
     if (frage != 2) undo.UndoSichern(song);
     MixName.clear();
