@@ -462,6 +462,7 @@ void ZeloApp::timerVerbinden(Anwendungszustand& d)
         return a.l.ListeZieht && a.l.ListeBewegt && a.l.ZielGruppe < 12 ? 71 + a.l.ZielGruppe : 0;
     };
     t.QuickHilfe = [&d] { return d.bibliothek.kopf.QuickHilfe; };
+    b.hooks.aktuellesTempo = [&d] { return d.song.AktuellesTempo; };
     // The quick help box over the window; the timer step shows it under a resting pointer.
     d.hilfe = std::make_unique<HilfeAnzeige>(b, fenster.get(), screen.layout.LayoutIndex);
     d.hilfe->listenText = [&d](int x, int y) { return d.anordnung->ListenHilfeText(x, y); };
