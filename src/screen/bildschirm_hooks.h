@@ -69,7 +69,6 @@ struct BildschirmHooks {
     std::function<void(int gruppe, bool sortieren)> gruppeZeigen;
     std::function<void()> stileZeichnen;
     std::function<std::string()> mixName;         // MixName for the "Mix" display
-    std::function<int()> aktuellesTempo;          // AktuellesTempo (BPM) for the "Status" display
     // Input layers below and beside the objects. Each returns true when it took the event.
     std::function<int(const Klick&)> reglerDown;    // control layer: answer for SetRegler; 0 none
     std::function<int(const Klick&)> reglerMove;

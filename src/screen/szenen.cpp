@@ -285,11 +285,6 @@ void Bildschirm::szeneVorbereiten(bool vollbildNeu, int neueSzene)
     if (vollbildNeu) {
         rufe(hooks.szeneVorbereiten, neueSzene, true);
         if (hooks.mixName) Textanzeige("Mix", toUpperAscii(hooks.mixName()), 0);
-        // The new background covers the status field: every full-screen scene shows the tempo.
-        if (z.Gestartet && hooks.aktuellesTempo) {
-            const int tempo = hooks.aktuellesTempo();
-            Textanzeige("Status", (tempo != 0 ? std::to_string(tempo) : std::string()) + data.text(177), 0);
-        }
     }
     if (SzeneAktiv(szene::Timestretch)) rufe(hooks.szeneVorbereiten, szene::Timestretch, vollbildNeu);
 }

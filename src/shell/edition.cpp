@@ -35,13 +35,6 @@ void EditionProfile::SetSpeed()
     TaktHundertstel = b.TaktHundertstel;
 }
 
-const std::vector<std::string>& editionTitles()
-{
-    static const std::vector<std::string> titel = {"Brixa Zelo3", "Brixa Zelo4", "Calvo Zelo", "Norvik Style Zelo",
-                                                   "Zelo Special Edition2"};
-    return titel;
-}
-
 EditionProfile profileForTitle(std::string_view title)
 {
     EditionProfile p;

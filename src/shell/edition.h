@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zelo {
 
@@ -51,9 +50,6 @@ struct EditionProfile {
 
 // The title comparison ignores case; an unknown title selects Brixa Zelo3.
 EditionProfile profileForTitle(std::string_view title);
-
-// The titles of the five editions, the default edition first.
-const std::vector<std::string>& editionTitles();
 
 // Bar lengths for a tempo (used by SetSpeed and by tests).
 struct BarLengths {

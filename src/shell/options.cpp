@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "shell/edition.h"
 #include "shell/text.h"
 
 namespace zelo {
@@ -21,9 +20,13 @@ bool leseGroesse(const std::string& text, int& breite, int& hoehe)
     return zahl(d, d + x, breite) && zahl(d + x + 1, d + text.size(), hoehe);
 }
 
+// The titles of the five editions as profileForTitle knows them, the default edition first.
+constexpr const char* kEditionen[] = {"Brixa Zelo3", "Brixa Zelo4", "Calvo Zelo", "Norvik Style Zelo",
+                                      "Zelo Special Edition2"};
+
 bool bekannterTitel(const std::string& titel)
 {
-    for (const std::string& t : editionTitles())
+    for (const char* t : kEditionen)
         if (equalsIgnoreCase(titel, t)) return true;
     return false;
 }
@@ -31,7 +34,7 @@ bool bekannterTitel(const std::string& titel)
 std::string titelListe()
 {
     std::string liste;
-    for (const std::string& t : editionTitles()) liste += (liste.empty() ? "\"" : ", \"") + t + "\"";
+    for (const char* t : kEditionen) liste += (liste.empty() ? "\"" : ", \"") + std::string(t) + "\"";
     return liste;
 }
 

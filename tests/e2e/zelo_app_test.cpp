@@ -415,7 +415,7 @@ struct SpecialEditionTest : ProgrammTest {
         ASSERT_TRUE(konfig.isValid());
         ::setenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit().constData(), 1);
         ::setenv("ZELO_AUDIO", "null", 1);
-        // The product's demo song belongs to the main edition: this one says so at the start.
+        // A question during the start would wait for a click: answered yes.
         ::setenv("ZELO_TEST_ANSWER", "yes", 1);
         ASSERT_NO_FATAL_FAILURE(e2e::starteProgramm(app, "Zelo Special Edition2"));
         laufe(300);
