@@ -94,11 +94,12 @@ void installiereMixBefehle(Bildschirm& b, MixAnbindung& a)
             rufe(b.hooks.AllStop, std::string("Normal"));
             b.z.DialogOffen = true;
             const LayoutZustand& l = b.data.layout;
-            QMenu* m = a.menues.DiskMenue(kMenueDisk, k.x + l.OffsetX, k.y + l.OffsetY, a.fenster);
+            QMenu* menue = a.menues.DiskMenue(kMenueDisk, k.x + l.OffsetX, k.y + l.OffsetY, a.fenster);
             b.blenden.Plotpassiv(18);
             // The menu does not block: the window comes to the front when it closes. Raised
             // while the menu is open, it would cover the menu.
-            if (a.fenster && m) QObject::connect(m, &QMenu::aboutToHide, a.fenster, [f = a.fenster] { f->raise(); });
+            if (a.fenster && menue)
+                QObject::connect(menue, &QMenu::aboutToHide, a.fenster, [f = a.fenster] { f->raise(); });
             return;
         }
         if (t == Teil::Menue && onr == 16) {

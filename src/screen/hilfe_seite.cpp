@@ -29,9 +29,18 @@ bool HilfeSeite::laden(const std::string& pfad)
     return !browser->document()->isEmpty();
 }
 
+HilfeSeite* offeneHilfeSeite(QWidget* eltern)
+{
+    // The class has no meta object of its own: every dialog child is asked by its C++ type.
+    if (eltern)
+        for (QObject* kind : eltern->children())
+            if (auto* seite = dynamic_cast<HilfeSeite*>(kind)) return seite;
+    return nullptr;
+}
+
 HilfeSeite* HilfeSeiteZeigen(const std::string& pfad, QWidget* eltern)
 {
-    HilfeSeite* seite = eltern ? eltern->findChild<HilfeSeite*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    HilfeSeite* seite = offeneHilfeSeite(eltern);
     const bool neu = seite == nullptr;
     if (neu) {
         seite = new HilfeSeite(eltern);

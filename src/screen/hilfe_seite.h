@@ -18,6 +18,9 @@ public:
     QTextBrowser* browser = nullptr;
 };
 
+// The open page window of `eltern`, nullptr when there is none.
+HilfeSeite* offeneHilfeSeite(QWidget* eltern);
+
 // Shows the page in the program's own window, non-modal beside the main window: an open page
 // window of `eltern` is reused. Returns the window (nullptr when the page cannot be read).
 HilfeSeite* HilfeSeiteZeigen(const std::string& pfad, QWidget* eltern);

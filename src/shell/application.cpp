@@ -308,7 +308,7 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     ma.fenster = fenster.get();
     ma.quickHilfe = &d.bibliothek.kopf.QuickHilfe;
     ma.einstellungen = &einstellungen;
-    ma.hilfe = {pfade.BasisPfad, profil.HilfeDatei, profil.IstNorvik, programmOrdner + "/qz_ico", {}};
+    ma.hilfe = {pfade.BasisPfad, profil.HilfeDatei, profil.IstNorvik, programmOrdner + "/qz_ico", {}, {}};
 
     AnzeigeAnsicht sicht;
     sicht.LinealNeu = [&d] { d.anordnung->LinealNeu(); };

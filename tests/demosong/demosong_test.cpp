@@ -34,6 +34,8 @@ const Ausgabe kAusgaben[] = {
     {"Zelo Special Edition2", "Dance.mix", "szelo20"},
 };
 
+void PrintTo(const Ausgabe& a, std::ostream* os) { *os << a.titel; }
+
 std::vector<std::string> alternativen(const std::string& namen)
 {
     std::vector<std::string> out;

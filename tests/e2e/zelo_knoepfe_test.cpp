@@ -108,7 +108,7 @@ TEST_F(KnopfTest, HelpPageShowsInTheProgramsOwnWindowWhenNoBrowserStarts)
     QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(14).center());
     laufe(100);
     ASSERT_EQ(versucht.size(), 1u) << "the help button asks the desktop first";
-    HilfeSeite* seite = app->fenster->findChild<HilfeSeite*>();
+    HilfeSeite* seite = offeneHilfeSeite(app->fenster.get());
     ASSERT_NE(seite, nullptr) << "no page window";
     EXPECT_TRUE(seite->isVisible());
     EXPECT_FALSE(seite->isModal()) << "the guide stays open beside the arrangement";
@@ -119,7 +119,9 @@ TEST_F(KnopfTest, HelpPageShowsInTheProgramsOwnWindowWhenNoBrowserStarts)
     // A second press shows the same window again, not a second one.
     QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(14).center());
     laufe(100);
-    EXPECT_EQ(app->fenster->findChildren<HilfeSeite*>().size(), 1);
+    int seiten = 0;
+    for (QObject* kind : app->fenster->children()) seiten += dynamic_cast<HilfeSeite*>(kind) != nullptr;
+    EXPECT_EQ(seiten, 1);
     seite->close();
 }
 
@@ -168,10 +170,10 @@ TEST_F(KnopfTest, StopButtonIsDarkAfterThePlayButtonStopped)
     const QImage dunkel = bild(59);
     QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(61).center());
     laufe(300);
-    ASSERT_TRUE(b().spielt());
+    ASSERT_TRUE(b().hooks.spielt());
     QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(61).center());
     laufe(100);
-    ASSERT_FALSE(b().spielt());
+    ASSERT_FALSE(b().hooks.spielt());
     EXPECT_EQ(b().zustand(59), 0) << "the stop button lit only while the playback stopped";
     studioUndZurueck();
     EXPECT_EQ(b().zustand(59), 0);
