@@ -430,7 +430,7 @@ TEST_F(SpecialEditionTest, SpeakerSwitchOfATrackPansItInTheEngine)
     ASSERT_TRUE(app->profil.IstSE2);
     Anwendungszustand& d = app->daten();
     ASSERT_TRUE(b().SzeneAktiv(szene::Hauptbild));
-    const int spur = 5;
+    const int spur = 12;  // a track the edition's demo song leaves centred
     const int links = 970 + spur, rechts = 987 + spur;
     ASSERT_EQ(b().zustand(links), 1) << "a centred track has both switches on";
     ASSERT_EQ(b().zustand(rechts), 1);
