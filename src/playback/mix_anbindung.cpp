@@ -93,14 +93,18 @@ void installiereMixBefehle(Bildschirm& b, MixAnbindung& a)
         if (t == Teil::Menue && onr == 18) {
             rufe(b.hooks.AllStop, std::string("Normal"));
             b.z.DialogOffen = true;
-            a.menues.DiskMenue(kMenueDisk, k.x, k.y, a.fenster);
+            const LayoutZustand& l = b.data.layout;
+            QMenu* menue = a.menues.DiskMenue(kMenueDisk, k.x + l.OffsetX, k.y + l.OffsetY, a.fenster);
             b.blenden.Plotpassiv(18);
-            if (a.fenster) a.fenster->raise();
+            // The menu does not block: the window comes to the front when it closes. Raised
+            // while the menu is open, it would cover the menu.
+            if (a.fenster && menue)
+                QObject::connect(menue, &QMenu::aboutToHide, a.fenster, [f = a.fenster] { f->raise(); });
             return;
         }
         if (t == Teil::Menue && onr == 16) {
             if (b.edition.IstSE2) presetstart(kMenueWeb, 1, a.menues.aktionen, b.data.texte);
-            else a.menues.DiskMenue(kMenueWeb, k.x, k.y, a.fenster);
+            else a.menues.DiskMenue(kMenueWeb, k.x + b.data.layout.OffsetX, k.y + b.data.layout.OffsetY, a.fenster);
             b.blenden.Plotpassiv(16);
             return;
         }

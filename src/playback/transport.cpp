@@ -525,6 +525,8 @@ void Wiedergabe::PlayEnde(const std::string& modus)
         Melden(35, 36, Meldung::Symbol::Warnung);
     }
     if (z_.NeustartZaehler < 1 && hooks.StatusMixName) hooks.StatusMixName();
+    // The stop button lights only while the playback stops, unless a key keeps it lit.
+    if (warSpielend && !gleich(modus, "Taste") && hooks.StopKnopf) hooks.StopKnopf(false);
 
     if (z_.RenderModus && !z_.VideoModus) {
         if (hooks.Zeiger) hooks.Zeiger(false);

@@ -243,6 +243,10 @@ void Bildschirm::OKlick(int onr, const Klick& k)
     }
     const Teil t = befehlsTeil(onr);
     if (t != Teil::Keiner) teil(t, onr, k);
+    // These commands end by fading their button passive. Their release may never come back
+    // to the button (a menu, a question or the help window takes it), so the command lets the
+    // button go; a later scene change would light it again otherwise.
+    if (onr == 14 || onr == 16 || onr == 18 || onr == 20 || onr == 959) setZustand(onr, 0);
 }
 
 void Bildschirm::spurSchalter(int onr)

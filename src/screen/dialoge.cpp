@@ -1,6 +1,8 @@
 // File dialogs, rename dialog, help window and progress window.
 #include "screen/dialoge.h"
 
+#include "screen/hilfe_seite.h"
+
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -328,8 +330,10 @@ void HilfeZeigen(const TextTabellen& texte, bool& quickHilfe, Einstellungen& ein
     if (!f.hilfeGewaehlt) return;
     const std::string seite = HilfeDateiFinden(d.basisPfad, d.hilfeDatei, d.istNorvik);
     if (seite.empty()) return;
-    if (d.oeffnen) d.oeffnen(seite);
-    else QDesktopServices::openUrl(QUrl::fromLocalFile(q(seite)));
+    const bool gestartet = d.oeffnen ? d.oeffnen(seite) : QDesktopServices::openUrl(QUrl::fromLocalFile(q(seite)));
+    if (gestartet) return;
+    if (d.seiteZeigen) d.seiteZeigen(seite);
+    else HilfeSeiteZeigen(seite, eltern);
 }
 
 // ---- Progress window ---------------------------------------------------------------------------

@@ -120,10 +120,14 @@ struct HilfeDienste {
     std::string hilfeDatei;
     bool istNorvik = false;
     std::string iconPfad;                                  // ProgrammPfad + "qz_ico"
-    std::function<void(const std::string&)> oeffnen;       // empty: the desktop's handler
+    // Starts the desktop's handler (empty: QDesktopServices); false when none could be started.
+    std::function<bool(const std::string&)> oeffnen;
+    // Shows the page in the program's own window when no handler starts (empty: HilfeSeiteZeigen).
+    std::function<void(const std::string&)> seiteZeigen;
 };
 
-// Shows the help window; QuickHilfe takes the box's state, GeaendertFlag marks a change.
+// Shows the help window; QuickHilfe takes the box's state, GeaendertFlag marks a change. The
+// help page opens in the desktop's browser, else in the program's own page window.
 void HilfeZeigen(const TextTabellen& texte, bool& quickHilfe, Einstellungen& einstellungen, const HilfeDienste& d,
                  const DialogZeigen& zeigen = {}, QWidget* eltern = nullptr);
 

@@ -309,7 +309,7 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     ma.fenster = fenster.get();
     ma.quickHilfe = &d.bibliothek.kopf.QuickHilfe;
     ma.einstellungen = &einstellungen;
-    ma.hilfe = {pfade.BasisPfad, profil.HilfeDatei, profil.IstNorvik, programmOrdner + "/qz_ico", {}};
+    ma.hilfe = {pfade.BasisPfad, profil.HilfeDatei, profil.IstNorvik, programmOrdner + "/qz_ico", {}, {}};
 
     AnzeigeAnsicht sicht;
     sicht.LinealNeu = [&d] { d.anordnung->LinealNeu(); };
@@ -484,6 +484,14 @@ void ZeloApp::timerVerbinden(Anwendungszustand& d)
         return a.l.ListeZieht && a.l.ListeBewegt && a.l.ZielGruppe < 12 ? 71 + a.l.ZielGruppe : 0;
     };
     t.QuickHilfe = [&d] { return d.bibliothek.kopf.QuickHilfe; };
+    // A new full-screen background covers the status field: every scene shows the tempo again.
+    auto szeneVorher = b.hooks.szeneVorbereiten;
+    b.hooks.szeneVorbereiten = [&d, &b, szeneVorher](int bit, bool vollbildNeu) {
+        if (szeneVorher) szeneVorher(bit, vollbildNeu);
+        if (!vollbildNeu || !b.z.Gestartet || bit == szene::Timestretch) return;
+        const int tempo = d.song.AktuellesTempo;
+        b.Textanzeige("Status", (tempo != 0 ? std::to_string(tempo) : std::string()) + b.data.text(177), 0);
+    };
     // The quick help box over the window; the timer step shows it under a resting pointer.
     d.hilfe = std::make_unique<HilfeAnzeige>(b, fenster.get(), screen.layout.LayoutIndex);
     d.hilfe->listenText = [&d](int x, int y) { return d.anordnung->ListenHilfeText(x, y); };

@@ -26,6 +26,10 @@ int main(int argc, char** argv)
         std::printf("zelo %s\n", ZELO_VERSION);
         return 0;
     }
+    if (!frueh.fehler.empty() && !frueh.nurUnbekannteOptionen) {
+        std::fprintf(stderr, "zelo: %s\nTry 'zelo --help'.\n", frueh.fehler.c_str());
+        return 2;
+    }
     if (frueh.export_) {
         // No window, no single instance: the product tree of this executable and the user's
         // catalog, rendered through the export path.
@@ -47,18 +51,14 @@ int main(int argc, char** argv)
         return zelo::runHeadlessExport(frueh.exportArgumente[0], frueh.exportArgumente[1], o);
     }
 
-    if (!frueh.fehler.empty() && !frueh.nurUnbekannteOptionen) {
-        std::fprintf(stderr, "zelo: %s\nTry 'zelo --help'.\n", frueh.fehler.c_str());
-        return 2;
-    }
-
     QApplication app(argc, argv);
     QApplication::setApplicationName("zelo");
     QApplication::setApplicationVersion(ZELO_VERSION);
     std::vector<std::string> argumente;
     const QStringList qargs = QApplication::arguments();
     for (qsizetype i = 1; i < qargs.size(); ++i) argumente.push_back(qargs[i].toStdString());
-    const zelo::Optionen optionen = zelo::leseOptionen(argumente);
+    // The toolkit has taken its own arguments out, on X11 "--title T" among them.
+    const zelo::Optionen optionen = zelo::nachToolkit(frueh, argumente);
     if (!optionen.fehler.empty()) {
         std::fprintf(stderr, "zelo: %s\nTry 'zelo --help'.\n", optionen.fehler.c_str());
         return 2;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "shell/text.h"
+
 namespace zelo {
 
 namespace {
@@ -16,6 +18,24 @@ bool leseGroesse(const std::string& text, int& breite, int& hoehe)
     };
     const char* d = text.data();
     return zahl(d, d + x, breite) && zahl(d + x + 1, d + text.size(), hoehe);
+}
+
+// The titles of the five editions as profileForTitle knows them, the default edition first.
+constexpr const char* kEditionen[] = {"Brixa Zelo3", "Brixa Zelo4", "Calvo Zelo", "Norvik Style Zelo",
+                                      "Zelo Special Edition2"};
+
+bool bekannterTitel(const std::string& titel)
+{
+    for (const char* t : kEditionen)
+        if (equalsIgnoreCase(titel, t)) return true;
+    return false;
+}
+
+std::string titelListe()
+{
+    std::string liste;
+    for (const char* t : kEditionen) liste += (liste.empty() ? "\"" : ", \"") + std::string(t) + "\"";
+    return liste;
 }
 
 }  // namespace
@@ -51,7 +71,13 @@ Optionen leseOptionen(const std::vector<std::string>& argumente)
         } else if (arg == "--window") {
             o.fenster = true;
         } else if (arg == "--title") {
-            if (auto t = naechster("--title")) o.titel = *t;
+            if (auto t = naechster("--title")) {
+                o.titel = *t;
+                if (!bekannterTitel(*t) && o.fehler.empty()) {
+                    o.fehler = "--title \"" + *t + "\" is not an edition; the editions are " + titelListe();
+                    o.nurUnbekannteOptionen = false;
+                }
+            }
         } else if (arg == "--screen") {
             if (auto s = naechster("--screen")) {
                 if (!leseGroesse(*s, o.bildschirmX, o.bildschirmY)) {
@@ -75,14 +101,24 @@ Optionen leseOptionen(const std::vector<std::string>& argumente)
     return o;
 }
 
+Optionen nachToolkit(Optionen gegeben, const std::vector<std::string>& rest)
+{
+    const Optionen uebrig = leseOptionen(rest);
+    gegeben.fehler = uebrig.fehler;
+    gegeben.nurUnbekannteOptionen = uebrig.nurUnbekannteOptionen;
+    return gegeben;
+}
+
 std::string hilfeText()
 {
     return "Usage: zelo [options] [d]\n"
            "Zelo, a loop-based music arranger.\n"
            "\n"
            "Options:\n"
-           "  --title TITLE     choose the edition by its title (default: the first line of the\n"
-           "                    file \"title\" in the program folder, else \"Brixa Zelo3\")\n"
+           "  --title TITLE     choose the edition by its title, one of\n"
+           "                    " + titelListe() + "\n"
+           "                    (default: the first line of the file \"title\" in the program\n"
+           "                    folder, else \"Brixa Zelo3\")\n"
            "  --window          run in a normal window instead of full screen\n"
            "  --screen WxH      pretend a screen of W x H pixels\n"
            "  --export MIX OUT.wav\n"

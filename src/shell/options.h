@@ -23,7 +23,12 @@ struct Optionen {
     bool nurUnbekannteOptionen = false; // the only faults are unknown options (the toolkit may take them)
 };
 
-Optionen leseOptionen(const std::vector<std::string>& argumente);  // without the program name
+// Without the program name. A --title that names none of the editions is an error.
+Optionen leseOptionen(const std::vector<std::string>& argumente);
+// The options as given, once the toolkit has taken its own arguments out of `rest` (on X11 it
+// takes "-title T", also spelt "--title T"): every option counts as given, and only what the
+// toolkit left can be an unknown option.
+Optionen nachToolkit(Optionen gegeben, const std::vector<std::string>& rest);
 std::string hilfeText();
 
 // The intro is skipped when the command line ends in "d" (any case) or Shift is held.

@@ -1,9 +1,10 @@
-// The demo song in the product tree: it must load in the program without a message, last
-// 32 to 64 bars, use only samples of the library it ships with, and have the shape of a song.
+// Each edition's demo song in the product tree: it must load in that edition without a message,
+// last 32 to 64 bars, use only samples of the library it ships with, and have the shape of a song.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -19,8 +20,30 @@
 namespace zelo {
 namespace {
 
-const std::string kMix = std::string(ZELO_PRODUCT_DIR) + "/mix/Demo.mix";
-const std::string kKatalog = std::string(ZELO_PRODUCT_DIR) + "/zelo/zsf/brixa30.inf";
+// Each edition's demo song (its start mix) and the library catalog it is composed from.
+struct Ausgabe {
+    const char* titel;
+    const char* mix;
+    const char* katalog;
+};
+const Ausgabe kAusgaben[] = {
+    {"Brixa Zelo3", "Demo.mix", "brixa30"},
+    {"Brixa Zelo4", "Brixa4 Demo.mix", "brixa40"},
+    {"Calvo Zelo", "Calvo Demo.mix", "volta30"},
+    {"Norvik Style Zelo", "NorvikStyle Demo.mix", "krumo30"},
+    {"Zelo Special Edition2", "Dance.mix", "szelo20"},
+};
+
+void PrintTo(const Ausgabe& a, std::ostream* os) { *os << a.titel; }
+
+std::vector<std::string> alternativen(const std::string& namen)
+{
+    std::vector<std::string> out;
+    std::size_t a = 0;
+    for (std::size_t b; (b = namen.find('|', a)) != std::string::npos; a = b + 1) out.push_back(namen.substr(a, b - a));
+    out.push_back(namen.substr(a));
+    return out;
+}
 
 class MerkendeMeldungen : public Meldungen {
 public:
@@ -32,11 +55,13 @@ public:
     std::vector<Meldung> gezeigt;
 };
 
-// The program's view of the demo: the default edition with the generated catalog, the mix
+// The program's view of an edition's demo: the edition with its generated catalog, the mix
 // read by the same reader that opens it at start.
-class DemoSong : public ::testing::Test {
+class DemoSong : public ::testing::TestWithParam<Ausgabe> {
 protected:
-    DemoSong() : profil(profileForTitle("Brixa Zelo3")), bib(profil, einstellungen, dienste), kontext(profil, bib, meldungen), song(profil)
+    DemoSong()
+        : profil(profileForTitle(GetParam().titel)), bib(profil, einstellungen, dienste), kontext(profil, bib, meldungen),
+          song(profil)
     {
         BereicheSetzen(bib.bereiche, profil.MaxSamples);
         kontext.ProgrammTitel = profil.title;
@@ -79,6 +104,8 @@ protected:
         return ende;
     }
 
+    const std::string kMix = std::string(ZELO_PRODUCT_DIR) + "/mix/" + GetParam().mix;
+    const std::string kKatalog = std::string(ZELO_PRODUCT_DIR) + "/zelo/zsf/" + GetParam().katalog + ".inf";
     EditionProfile profil;
     Einstellungen einstellungen;
     BibliothekDienste dienste;
@@ -89,15 +116,17 @@ protected:
     bool gelesen = false;
 };
 
-TEST_F(DemoSong, ReadsBackWithoutAMessage)
+TEST_P(DemoSong, ReadsBackWithoutAMessage)
 {
     EXPECT_TRUE(gelesen);
     EXPECT_TRUE(meldungen.gezeigt.empty()) << meldungen.gezeigt.size() << " message(s), first title "
                                            << (meldungen.gezeigt.empty() ? 0 : meldungen.gezeigt[0].titelSlot);
     EXPECT_EQ(song.AktuellesTempo, profil.Tempo);
+    // The Special Edition's mix carries its style, the first one, whose tempo it has.
+    EXPECT_EQ(song.mixEinstellungen.MixWertLesen("Style"), profil.IstSE2 ? "1" : "");
 }
 
-TEST_F(DemoSong, LastsThirtyTwoToSixtyFourBars)
+TEST_P(DemoSong, LastsThirtyTwoToSixtyFourBars)
 {
     ASSERT_TRUE(gelesen);
     const std::int64_t ende = LetztesEnde();
@@ -113,7 +142,7 @@ TEST_F(DemoSong, LastsThirtyTwoToSixtyFourBars)
     EXPECT_LE(sekunden, static_cast<std::int32_t>(64 * taktSekunden) + 1);
 }
 
-TEST_F(DemoSong, UsesAtLeastFiveSoundGroupsOfTheLibrary)
+TEST_P(DemoSong, UsesAtLeastFiveSoundGroupsOfTheLibrary)
 {
     ASSERT_TRUE(gelesen);
     std::set<int> gruppen;
@@ -136,13 +165,13 @@ TEST_F(DemoSong, UsesAtLeastFiveSoundGroupsOfTheLibrary)
     EXPECT_GE(gruppen.size(), 5u);
 }
 
-TEST_F(DemoSong, LeavesTheDrumTrackEmpty)
+TEST_P(DemoSong, LeavesTheDrumTrackEmpty)
 {
     ASSERT_TRUE(gelesen);
     EXPECT_EQ(song.spuren[profil.LetzteSpur].Anzahl, 0);
 }
 
-TEST_F(DemoSong, BlocksDoNotOverlapOnATrack)
+TEST_P(DemoSong, BlocksDoNotOverlapOnATrack)
 {
     ASSERT_TRUE(gelesen);
     for (int t = 0; t <= profil.SpurZahlNutzbar; ++t) {
@@ -162,7 +191,7 @@ TEST_F(DemoSong, BlocksDoNotOverlapOnATrack)
     }
 }
 
-TEST_F(DemoSong, StartsQuietAndBuildsToAFullerDrop)
+TEST_P(DemoSong, StartsQuietAndBuildsToAFullerDrop)
 {
     ASSERT_TRUE(gelesen);
     const int takte = static_cast<int>(LetztesEnde() / TicksProTakt);
@@ -183,7 +212,7 @@ TEST_F(DemoSong, StartsQuietAndBuildsToAFullerDrop)
     EXPECT_LT(anzahl[static_cast<std::size_t>(takte - 1)], *spitze);
 }
 
-TEST_F(DemoSong, MixerBalancesTheTracksInUse)
+TEST_P(DemoSong, MixerBalancesTheTracksInUse)
 {
     ASSERT_TRUE(gelesen);
     std::set<int> volumen, pans;
@@ -203,19 +232,21 @@ TEST_F(DemoSong, MixerBalancesTheTracksInUse)
     EXPECT_GE(pans.size(), 3u) << "parts are spread across the stereo field";
 }
 
-TEST_F(DemoSong, EveryPartFindsItsNamedSampleInTheLibrary)
+TEST_P(DemoSong, EveryPartFindsItsNamedSampleInTheLibrary)
 {
     for (const demosong::Part& p : demosong::demoParts()) {
         const int nr = demosong::pickNamedSample(bib.katalog, p.gruppe, p.name, p.bisTakt - p.vonTakt);
         ASSERT_NE(nr, 0) << "\"" << p.name << "\" in group " << p.gruppe;
         EXPECT_EQ(bib.katalog[nr].Gruppe, p.gruppe);
-        EXPECT_EQ(bib.katalog[nr].Name.rfind(p.name, 0), 0u) << bib.katalog[nr].Name;
+        bool passt = false;
+        for (const std::string& name : alternativen(p.name)) passt = passt || bib.katalog[nr].Name.rfind(name, 0) == 0;
+        EXPECT_TRUE(passt) << bib.katalog[nr].Name << " for " << p.name;
     }
 }
 
 // The file in the product tree is the plan applied to the library it ships with: a stale file
 // from an older library or plan would show here.
-TEST_F(DemoSong, IsTheCurrentPlanOverTheCurrentLibrary)
+TEST_P(DemoSong, IsTheCurrentPlanOverTheCurrentLibrary)
 {
     ASSERT_TRUE(gelesen);
     Song frisch(profil);
@@ -233,6 +264,13 @@ TEST_F(DemoSong, IsTheCurrentPlanOverTheCurrentLibrary)
     EXPECT_EQ(song.spuren.SpurPan, frisch.spuren.SpurPan);
     EXPECT_EQ(song.SongName, frisch.SongName);
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, DemoSong, ::testing::ValuesIn(kAusgaben), [](const auto& param) {
+    std::string n;
+    for (const char* c = param.param.titel; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
+    return n;
+});
 
 }  // namespace
 }  // namespace zelo

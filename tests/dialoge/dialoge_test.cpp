@@ -288,7 +288,10 @@ TEST(Hilfe, QuickBoxIsKeptAndHelpPageOpened)
     d.basisPfad = b.string() + "/";
     d.hilfeDatei = "Brixa3.hlp";
     std::vector<std::string> geoeffnet;
-    d.oeffnen = [&](const std::string& p) { geoeffnet.push_back(p); };
+    d.oeffnen = [&](const std::string& p) {
+        geoeffnet.push_back(p);
+        return true;
+    };
     bool quick = false;
     Einstellungen e;
 

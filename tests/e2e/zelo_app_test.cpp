@@ -415,7 +415,7 @@ struct SpecialEditionTest : ProgrammTest {
         ASSERT_TRUE(konfig.isValid());
         ::setenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit().constData(), 1);
         ::setenv("ZELO_AUDIO", "null", 1);
-        // The product's demo song belongs to the main edition: this one says so at the start.
+        // A question during the start would wait for a click: answered yes.
         ::setenv("ZELO_TEST_ANSWER", "yes", 1);
         ASSERT_NO_FATAL_FAILURE(e2e::starteProgramm(app, "Zelo Special Edition2"));
         laufe(300);
@@ -430,7 +430,7 @@ TEST_F(SpecialEditionTest, SpeakerSwitchOfATrackPansItInTheEngine)
     ASSERT_TRUE(app->profil.IstSE2);
     Anwendungszustand& d = app->daten();
     ASSERT_TRUE(b().SzeneAktiv(szene::Hauptbild));
-    const int spur = 5;
+    const int spur = 12;  // a track the edition's demo song leaves centred
     const int links = 970 + spur, rechts = 987 + spur;
     ASSERT_EQ(b().zustand(links), 1) << "a centred track has both switches on";
     ASSERT_EQ(b().zustand(rechts), 1);

@@ -76,6 +76,57 @@ TEST(ZeloCommandLine, HelpVersionAndExportFailures)
     EXPECT_TRUE(falsch.fehler.contains("--screen")) << falsch.fehler.toStdString();
 }
 
+// Started with a title, run until the start is over, ended through the quit path: what the
+// program said on the way (the test answer writes every message to stderr).
+QString startUndEnde(const QStringList& args, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(kZelo, args);
+    EXPECT_TRUE(laeuftNoch(p, 3000)) << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
+    signal(p, SIGTERM);
+    EXPECT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitCode(), 0);
+    return QString::fromUtf8(p.readAllStandardError());
+}
+
+// Both spellings of the title choose the edition, also where the toolkit takes "-title" (X11
+// does; a later "-platform offscreen" keeps the test off the display). An unknown title is an
+// error that lists the editions.
+TEST(ZeloCommandLine, TitleInBothSpellingsChoosesTheEdition)
+{
+    const QStringList spielarten[] = {{"--title", "Calvo Zelo"}, {"--title=Calvo Zelo"}};
+    for (const QStringList& titel : spielarten) {
+        SCOPED_TRACE(titel.join(' ').toStdString());
+        QTemporaryDir konfig;
+        QProcessEnvironment env = umgebung(konfig.path(), "yes");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        const QString fehler = startUndEnde(titel + QStringList{"-platform", "offscreen", "--window", "d"}, env);
+        // The quit question carries the product name of the edition.
+        EXPECT_TRUE(fehler.contains("zelo: message \"Calvo Zelo\"")) << fehler.toStdString();
+        EXPECT_FALSE(fehler.contains("Brixa Zelo3")) << fehler.toStdString();
+    }
+
+    const Ergebnis unbekannt = laufe({"--title", "Calvo", "--window", "d"});
+    EXPECT_EQ(unbekannt.code, 2);
+    for (const char* edition : {"Brixa Zelo3", "Brixa Zelo4", "Calvo Zelo", "Norvik Style Zelo", "Zelo Special Edition2"})
+        EXPECT_TRUE(unbekannt.fehler.contains(edition)) << unbekannt.fehler.toStdString();
+    EXPECT_EQ(laufe({"--title", "Calvo", "--export", "a.mix", "b.wav"}).code, 2);
+    EXPECT_TRUE(laufe({"--help"}).aus.contains("Norvik Style Zelo"));
+}
+
+// Every edition starts with a demo song of its own: no message but the quit question.
+TEST(ZeloStart, EveryEditionStartsWithItsOwnDemoSong)
+{
+    for (const char* edition : {"Brixa Zelo3", "Brixa Zelo4", "Calvo Zelo", "Norvik Style Zelo", "Zelo Special Edition2"}) {
+        SCOPED_TRACE(edition);
+        QTemporaryDir konfig;
+        const QString fehler = startUndEnde({"--title", edition, "--window", "d"}, umgebung(konfig.path(), "yes"));
+        EXPECT_EQ(fehler.count("zelo: message"), 1) << fehler.toStdString();
+        EXPECT_TRUE(fehler.contains(QString("zelo: message \"%1\"").arg(edition))) << fehler.toStdString();
+    }
+}
+
 TEST(ZeloStart, RunsAndEndsCleanlyOnSigterm)
 {
     const QStringList varianten[] = {{"--window", "d"}, {"--window"}, {"--screen", "1600x1200", "d"}};

@@ -148,6 +148,35 @@ TEST_P(HelpPages, PageIsWellFormedAndSelfContained)
     EXPECT_FALSE(text.contains(QLatin1Char('<'))) << "markup shows as text";
 }
 
+// The guide says where the sample list opens as the screen has it: the sound-group overlay
+// lies below the tracks (below the drum track row), so samples are dragged up onto them.
+TEST_P(HelpPages, GuidePlacesTheSampleListWhereTheScreenHasIt)
+{
+    // Top and bottom of an object in the screen description the skin is made from.
+    auto senkrecht = [](int nummer) {
+        std::ifstream in(std::string(ZELO_SOURCE_DIR) + "/data/objects.txt");
+        std::string zeile;
+        while (std::getline(in, zeile)) {
+            std::istringstream z(zeile);
+            int n = 0, x = 0, y = 0, b = 0, h = 0;
+            std::string name, szenen, typ;
+            if ((z >> n >> name >> szenen >> typ >> x >> y >> b >> h) && n == nummer) return std::pair{y, y + h};
+        }
+        return std::pair{-1, -1};
+    };
+    const auto liste = senkrecht(917);
+    const auto drumspur = senkrecht(101);
+    ASSERT_GE(liste.first, 0);
+    ASSERT_GE(drumspur.first, 0);
+    ASSERT_GE(liste.first, drumspur.second) << "the screen has moved the list: say so in the guide";
+
+    const zelo::EditionProfile profil = zelo::profileForTitle(GetParam());
+    const std::string html = lesen(zelo::HilfeDateiFinden(basis, profil.HilfeDatei, profil.IstNorvik));
+    EXPECT_NE(html.find("samples opens below the tracks"), std::string::npos);
+    EXPECT_EQ(html.find("opens above the tracks"), std::string::npos);
+    EXPECT_EQ(html.find("usable below the list"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, HelpPages, ::testing::ValuesIn(titel()), [](const auto& param) {
     std::string n;
     for (char c : param.param)

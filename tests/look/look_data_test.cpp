@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -137,9 +138,12 @@ TEST(LookData, PageFileNamesEveryObjectTheCodeUsesInItsScenes)
 
 TEST(LookData, EveryEditionHasItsTextsAndSlots)
 {
-    const std::pair<const char*, const char*> editions[] = {
-        {"Brixa Zelo3", "Brixa Zelo3"}, {"Brixa Zelo4", "Brixa Zelo4"}, {"Calvo Zelo", "Calvo Zelo"},
-        {"Norvik Style Zelo", "Norvik Style Zelo"}, {"Zelo Special Edition2", "Zelo Special Edition2"}};
+    // Title, product name, and the start mix: each edition's own demo song.
+    const std::tuple<const char*, const char*, const char*> editions[] = {
+        {"Brixa Zelo3", "Brixa Zelo3", "mix/Demo.mix"}, {"Brixa Zelo4", "Brixa Zelo4", "mix/Brixa4 Demo.mix"},
+        {"Calvo Zelo", "Calvo Zelo", "mix/Calvo Demo.mix"},
+        {"Norvik Style Zelo", "Norvik Style Zelo", "mix/NorvikStyle Demo.mix"},
+        {"Zelo Special Edition2", "Zelo Special Edition2", "mix/Dance.mix"}};
     const int ranges[][2] = {{1, 2}, {5, 7}, {10, 15}, {24, 25}, {35, 38}, {48, 51}, {54, 56}, {61, 61},
         {66, 67}, {70, 70}, {74, 75}, {78, 78}, {94, 95}, {100, 100}, {106, 115}, {121, 123}, {146, 151},
         {153, 153}, {160, 163}, {170, 171}, {176, 177}, {185, 199}, {212, 213}, {216, 218}, {221, 223}, {246, 267}};
@@ -150,13 +154,13 @@ TEST(LookData, EveryEditionHasItsTextsAndSlots)
         "A_LOAD_BMP_TITLE", "A_FILTER_HYP", "A_LOAD_HYP_TITLE", "A_SAVE_HYP_TITLE", "M_HYPER", "M_SORTIMPORT",
         "M_SORTALPHA", "M_SORTHARM", "M_SORTLANG", "M_SAMPLENAME", "M_SAMPLELOESCH"};
     const PageFile helpPage = readPageFile(kDir + "/seiten", pkonstNames());
-    for (auto [titel, produkt] : editions) {
+    for (auto [titel, produkt, startMix] : editions) {
         SCOPED_TRACE(titel);
         std::vector<zelo::DataMessage> messages;
         auto d = laden(titel, kLayouts[4], messages);
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(d.text(2), produkt);
-        EXPECT_EQ(d.text(78), "mix/Demo.mix");
+        EXPECT_EQ(d.text(78), startMix);
         for (auto& r : ranges)
             for (int s = r[0]; s <= r[1]; ++s) EXPECT_FALSE(d.text(s).empty()) << "slot " << s;
         for (auto* k : keys) EXPECT_FALSE(d.textByKey(k).empty()) << k;

@@ -27,13 +27,38 @@ TEST(Options, RejectsBadInput)
 {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"--screen", "1600"}, {"--screen", "x600"}, {"--screen", "0x600"}, {"--screen", "16a0x600"},
-             {"--screen", "99999x600"}, {"--screen"}, {"--title"}, {"--frobnicate"}}) {
+             {"--screen", "99999x600"}, {"--screen"}, {"--title"}, {"--title", "Calvo"}, {"--title=Zelo"},
+             {"--frobnicate"}}) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
         const Optionen o = leseOptionen(args);
         EXPECT_NE(o.fehler, "");
         EXPECT_EQ(o.bildschirmX, 0);
         EXPECT_EQ(o.nurUnbekannteOptionen, args[0] == "--frobnicate");
     }
+}
+
+TEST(Options, TitlesAreTheEditionsInAnyCase)
+{
+    for (const char* t : {"Brixa Zelo3", "brixa zelo4", "CALVO ZELO", "Norvik Style Zelo", "Zelo Special Edition2"})
+        EXPECT_EQ(leseOptionen({"--title", t}).fehler, "") << t;
+    const Optionen o = leseOptionen({"--title", "Calvo"});
+    EXPECT_NE(o.fehler.find("\"Calvo\""), std::string::npos) << o.fehler;
+    EXPECT_NE(o.fehler.find("\"Zelo Special Edition2\""), std::string::npos) << o.fehler;
+}
+
+// The toolkit takes "--title T" out of the arguments on X11: the title given still counts, and
+// only what the toolkit left over can be unknown.
+TEST(Options, TheToolkitsOwnArgumentsNeitherLoseNorFaultTheOptions)
+{
+    const Optionen gegeben = leseOptionen({"--title", "Calvo Zelo", "-platform", "xcb", "--window", "d"});
+    EXPECT_TRUE(gegeben.nurUnbekannteOptionen);
+    const Optionen o = nachToolkit(gegeben, {"--window", "d"});
+    EXPECT_EQ(o.fehler, "");
+    ASSERT_TRUE(o.titel);
+    EXPECT_EQ(*o.titel, "Calvo Zelo");
+    EXPECT_TRUE(o.fenster);
+    EXPECT_TRUE(introUeberspringen(o.Kommandozeile, false));
+    EXPECT_NE(nachToolkit(leseOptionen({"--frobnicate"}), {"--frobnicate"}).fehler, "");
 }
 
 TEST(Options, HelpVersionAndReservedExport)

@@ -1,6 +1,7 @@
 #include "composition.h"
 
 #include "sample_pick.h"
+#include "shell/startup_values.h"
 
 namespace zelo::demosong {
 
@@ -46,6 +47,8 @@ const std::vector<Section>& demoSections()
 
 const std::vector<Part>& demoParts()
 {
+    // Names are tried in order: the first for the dance library, the second for the hip-hop
+    // library, whose beats, basses and stabs are named after their own style.
     // Intro: pad and air, percussion from bar 4. Build-up: beat, bass, arpeggio, claps on every
     // bar and a riser with a fill into the drop. Drop: everything. Ending: the beat thins out,
     // keys and a low voice over the pad, air to the last bar.
@@ -54,25 +57,25 @@ const std::vector<Part>& demoParts()
         {Fx, 10, "Air Texture", 0, 8},
         {Perc, 2, "Perc Groove", 4, 36},
 
-        {Beat, 1, "Drive Beat", 8, 15},
+        {Beat, 1, "Drive Beat|Boom Bap", 8, 15},
         {Beat, 2, "Snare Fill", 15, 16},
-        {Bass, 3, "Rolling Bass", 8, 16},
+        {Bass, 3, "Rolling Bass|Fat Bass", 8, 16},
         {Arp, 4, "Pulse Seq", 12, 16},
         {Hits, 16, "Clap", 12, 16},
         {Fx, 10, "Noise Riser", 14, 16},
 
-        {Beat, 1, "Club Beat", 16, 32},
-        {Bass, 3, "Octave Bass", 16, 32},
+        {Beat, 1, "Club Beat|Dusty Beat", 16, 32},
+        {Bass, 3, "Octave Bass|Sub Bass", 16, 32},
         {Arp, 4, "Up Arp", 16, 32},
         {Pad, 5, "Chord Pulse", 16, 32},
         {Chop, 7, "Vox Chop", 16, 24},
         {Vox, 6, "High Vox", 24, 32},
-        {Stab, 8, "Rave Stab", 16, 32},
+        {Stab, 8, "Rave Stab|Horn Stab", 16, 32},
         {Fx, 10, "Down Sweep", 16, 17},
         {Hits, 18, "Impact", 16, 17},
         {Fx, 10, "Noise Riser", 30, 32},
 
-        {Beat, 1, "Drive Beat", 32, 36},
+        {Beat, 1, "Drive Beat|Boom Bap", 32, 36},
         {Pad, 5, "Warm Pad", 32, 40},
         {Vox, 6, "Low Vox", 32, 40},
         {Keys, 9, "E-Piano", 32, 40},
@@ -86,6 +89,10 @@ bool composeDemo(const Katalog& katalog, Song& song, std::string& fehler, std::v
 {
     MixDatenLoeschen(song);
     Spuren& spuren = song.spuren;
+    // The mix carries what the edition's start gives a new arrangement (the Special Edition's
+    // style), so it loads as one saved by the program.
+    Einstellungen programm;
+    setzeStilMixe(spuren.profil(), "", programm, song.mixEinstellungen);
     for (const Part& part : demoParts()) {
         const int span = part.bisTakt - part.vonTakt;
         const int nr = pickSample(katalog, part.gruppe, part.name, span);

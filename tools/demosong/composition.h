@@ -15,7 +15,7 @@ namespace zelo::demosong {
 struct Part {
     int spur;
     int gruppe;
-    const char* name;  // start of the wanted sample's name
+    const char* name;  // start of the wanted sample's name; alternatives separated by "|"
     int vonTakt;
     int bisTakt;
 };

@@ -36,7 +36,13 @@ int best(const Katalog& katalog, int gruppe, std::string_view name, int spanTakt
 
 int pickNamedSample(const Katalog& katalog, int gruppe, std::string_view name, int spanTakte)
 {
-    return spanTakte < 1 ? 0 : best(katalog, gruppe, name, spanTakte, true);
+    if (spanTakte < 1) return 0;
+    for (;;) {
+        const auto strich = name.find('|');
+        if (const int n = best(katalog, gruppe, name.substr(0, strich), spanTakte, true)) return n;
+        if (strich == std::string_view::npos) return 0;
+        name.remove_prefix(strich + 1);
+    }
 }
 
 int pickSample(const Katalog& katalog, int gruppe, std::string_view name, int spanTakte)

@@ -13,7 +13,8 @@ namespace zelo::demosong {
 // the lowest sample number. When no name matches, any sample of the group is taken by the same
 // rule. 0 when the group has no sample that fits the span at all.
 int pickSample(const Katalog& katalog, int gruppe, std::string_view name, int spanTakte);
-// The same choice among the samples whose name matches only; 0 when none does.
+// The same choice among the samples whose name matches only; 0 when none does. `name` may
+// hold alternatives separated by "|": the first one that matches a sample is taken.
 int pickNamedSample(const Katalog& katalog, int gruppe, std::string_view name, int spanTakte);
 
 }  // namespace zelo::demosong

@@ -10,9 +10,12 @@ namespace skingen {
 const std::vector<Edition>& editions()
 {
     static const std::vector<Edition> list = {
-        {"b_Zelo3", "Brixa Zelo3", 140}, {"b_Zelo4", "Brixa Zelo4", 140},
-        {"v_Zelo3", "Calvo Zelo", 140},  {"k_Zelo3", "Norvik Style Zelo", 90},
-        {"p_Zelo2", "Zelo Special Edition2", 140}};
+        {"b_Zelo3", "Brixa Zelo3", 140, "Demo.mix"},
+        {"b_Zelo4", "Brixa Zelo4", 140, "Brixa4 Demo.mix"},
+        {"v_Zelo3", "Calvo Zelo", 140, "Calvo Demo.mix"},
+        {"k_Zelo3", "Norvik Style Zelo", 90, "NorvikStyle Demo.mix"},
+        // The Special Edition starts in its first style, whose mix is "Dance".
+        {"p_Zelo2", "Zelo Special Edition2", 140, "Dance.mix"}};
     return list;
 }
 
@@ -70,6 +73,7 @@ std::string languageText(const std::vector<TextEntry>& texts, const Edition& e)
     for (const auto& t : texts) {
         std::string body = replaceAll(t.text, "{PRODUCT}", e.product);
         body = replaceAll(body, "{TEMPO}", std::to_string(e.tempo));
+        body = replaceAll(body, "{DEMO_MIX}", e.demoMix);
         out << t.key << "\r\n" << replaceAll(body, "\n", "\r\n") << "\r\n";
     }
     // The reader never stores the entry that ends the file.

@@ -16,6 +16,7 @@ struct Edition {
     std::string file;    // language file name
     std::string product; // product name
     int tempo;
+    std::string demoMix; // the edition's demo song in the mix folder (tools/demosong writes it)
 };
 
 const std::vector<Edition>& editions();
