@@ -40,9 +40,31 @@ void Blenden::Plotaktiv(int n) { anfrage(n, jetzt_(), 80, 1, true); }
 void Blenden::Plotaktiv2(int n) { anfrage(n, jetzt_(), 80, 2, true); }
 void Blenden::Plotaktiv2superschnell(int n) { anfrage(n, jetzt_() - 3000u, 80, 2, true); }
 void Blenden::Plotpassiv(int n) { anfrage(n, jetzt_(), 400, 0, false); }
-void Blenden::PlotaktivSchnell(int n) { BlendZeichne(n, 0, 0); }
-void Blenden::Plotaktiv2Schnell(int n) { BlendZeichne(n, 0, 2); }
-void Blenden::PlotpassivSchnell(int n) { BlendZeichne(n, 100, 0); }
+void Blenden::PlotaktivSchnell(int n)
+{
+    blendeBeenden(n);
+    BlendZeichne(n, 0, 0);
+}
+void Blenden::Plotaktiv2Schnell(int n)
+{
+    blendeBeenden(n);
+    BlendZeichne(n, 0, 2);
+}
+void Blenden::PlotpassivSchnell(int n)
+{
+    blendeBeenden(n);
+    BlendZeichne(n, 100, 0);
+}
+
+void Blenden::blendeBeenden(int n)
+{
+    if (n <= 0 || !ObjektTabelle::gueltig(n)) return;
+    Blende& b = blenden_[static_cast<std::size_t>(n)];
+    if (b.Start == 0) return;
+    const auto it = std::find(liste_.begin(), liste_.end(), n);
+    if (it != liste_.end()) entferne(static_cast<std::size_t>(it - liste_.begin()));
+    b.Start = 0;
+}
 
 void Blenden::entferne(std::size_t index)
 {

@@ -37,6 +37,8 @@ public:
     void Plotaktiv2(int n);
     void Plotaktiv2superschnell(int n);
     void Plotpassiv(int n);
+    // The immediate looks end a fade of the same object: a press's fade to active would
+    // otherwise paint over a passive look drawn by the command it started.
     void PlotaktivSchnell(int n);
     void Plotaktiv2Schnell(int n);
     void PlotpassivSchnell(int n);
@@ -54,6 +56,7 @@ public:
 private:
     void anfrage(int n, std::uint32_t start, std::uint32_t dauer, int art, bool zumAktiven);
     void entferne(std::size_t index);
+    void blendeBeenden(int n);
 
     ObjektTabelle& objekte_;
     Zeichenflaeche& flaeche_;

@@ -175,6 +175,17 @@ TEST_F(KnopfTest, StopButtonIsDarkAfterThePlayButtonStopped)
     laufe(100);
     ASSERT_FALSE(b().hooks.spielt());
     EXPECT_EQ(b().zustand(59), 0) << "the stop button lit only while the playback stopped";
+
+    // A click on the stop button itself: its press starts a fade to active, the stop it
+    // commands draws it passive, and after the fades it is still dark.
+    QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(61).center());
+    laufe(300);
+    ASSERT_TRUE(b().hooks.spielt());
+    QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(59).center());
+    laufe(600);
+    ASSERT_FALSE(b().hooks.spielt());
+    EXPECT_EQ(b().zustand(59), 0);
+    EXPECT_EQ(bild(59), dunkel) << "the stop button is dark after its own click";
     studioUndZurueck();
     EXPECT_EQ(b().zustand(59), 0);
     EXPECT_EQ(bild(59), dunkel);

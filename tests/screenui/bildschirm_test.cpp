@@ -152,6 +152,25 @@ TEST(ScreenFades, PassiveAfterActiveRestartsFromPassiveSide)
     EXPECT_EQ(s.pixel(15, 15), qRgb(255, 0, 0));
 }
 
+TEST(ScreenFades, AnImmediateLookEndsTheFadeOfItsObject)
+{
+    // A press fades the stop button towards active; the stop it commands draws it passive at
+    // once. The fade must not carry on and light the button again.
+    Screen s;
+    s.quelle();
+    s.obj(59, 9, 10, 10, 20, 20);
+    s.obj(61, 9, 40, 10, 20, 20);
+    s.b->blenden.Plotaktiv(59);
+    s.b->blenden.Plotaktiv(61);
+    s.uhr += 20;
+    s.b->blenden.PlotpassivSchnell(59);
+    EXPECT_EQ(s.b->blenden.Blendenliste(), std::vector<int>{61});
+    s.uhr += 400;
+    s.b->blenden.BlendFertig();
+    EXPECT_EQ(s.pixel(15, 15), qRgb(255, 0, 0)) << "the stop button stays passive";
+    EXPECT_EQ(s.pixel(45, 15), qRgb(0, 255, 0)) << "another object's fade goes on";
+}
+
 TEST(ScreenFades, SuperschnellAndRoundRobin)
 {
     Screen s;
