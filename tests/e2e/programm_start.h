@@ -3,12 +3,20 @@
 // test, the start-up steps of `zelo --window --screen 1280x960 d` (no intro) on the product
 // tree, the main loop turned for a while, and the numbers of the arrangement the end-to-end
 // tests compare.
+#include "screen/bildschirm.h"
 #include "shell/application.h"
+#include "shell/main_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +66,48 @@ inline void laufe(ZeloApp& app, int ms)
         HauptschleifenSchritt(app.schleife, app.tick);
     }
 }
+
+// Window pixels of an object's rectangle.
+inline QRect fensterRechteck(ZeloApp& app, int objekt)
+{
+    const auto& k = app.bildschirm->objekt(objekt)->Koordinaten;
+    const LayoutZustand& l = app.screen.layout;
+    return QRect(l.OffsetX + k[ZielX], l.OffsetY + k[ZielY], k[Breite], k[Hoehe]);
+}
+
+// A test of the started program on a private user folder and the null device. SetUp starts it
+// with the plain question box unanswered; a fixture that needs an answer calls `starte` itself.
+struct ProgrammFixture : ::testing::Test {
+    QTemporaryDir konfig;
+    std::unique_ptr<ZeloApp> app;
+
+    void starte(const char* antwort = nullptr, int ms = 300)
+    {
+        ASSERT_TRUE(konfig.isValid());
+        ::setenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit().constData(), 1);
+        ::setenv("ZELO_AUDIO", "null", 1);
+        if (antwort) ::setenv("ZELO_TEST_ANSWER", antwort, 1);
+        else ::unsetenv("ZELO_TEST_ANSWER");
+        ASSERT_NO_FATAL_FAILURE(starteProgramm(app));
+        e2e::laufe(*app, ms);
+    }
+    void SetUp() override { starte(); }
+    void TearDown() override
+    {
+        app.reset();
+        ::unsetenv("ZELO_TEST_ANSWER");
+    }
+
+    Anwendungszustand& d() { return app->daten(); }
+    Bildschirm& b() { return *app->bildschirm; }
+    // Main-loop passes for about `ms` milliseconds: messages, then the tick.
+    void laufe(int ms) { e2e::laufe(*app, ms); }
+    void taste(Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(app->fenster.get(), k, mod); }
+    QRect fensterRechteck(int n) { return e2e::fensterRechteck(*app, n); }
+    void klicke(int n) { QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(n).center()); }
+    QImage fensterBild() { return app->fenster->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage bild(int n) { return app->fenster->grab(fensterRechteck(n)).toImage().convertToFormat(QImage::Format_RGB32); }
+};
 
 // The last end tick of any block, from the catalog's bar counts.
 inline std::int64_t letzterTick(const Anwendungszustand& d, const EditionProfile& p)

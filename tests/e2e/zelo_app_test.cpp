@@ -38,35 +38,7 @@ using e2e::letzterTick;
 
 // The program started as `zelo --window --screen 1280x960 d` (no intro) on the product tree,
 // with a private user folder; the main loop is turned by `laufe`.
-struct ProgrammTest : ::testing::Test {
-    QTemporaryDir konfig;
-    std::unique_ptr<ZeloApp> app;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(konfig.isValid());
-        ::setenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit().constData(), 1);
-        ::setenv("ZELO_AUDIO", "null", 1);
-        ::unsetenv("ZELO_TEST_ANSWER");
-        ASSERT_NO_FATAL_FAILURE(e2e::starteProgramm(app));
-        laufe(300);
-    }
-    void TearDown() override { app.reset(); }
-
-    Bildschirm& b() { return *app->bildschirm; }
-
-    // Main-loop passes for about `ms` milliseconds: messages, then the tick.
-    void laufe(int ms) { e2e::laufe(*app, ms); }
-
-    // Window pixels of an object's rectangle.
-    QRect fensterRechteck(int n)
-    {
-        const auto& k = b().objekt(n)->Koordinaten;
-        const LayoutZustand& l = app->screen.layout;
-        return QRect(l.OffsetX + k[ZielX], l.OffsetY + k[ZielY], k[Breite], k[Hoehe]);
-    }
-    void klicke(int n) { QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(n).center()); }
-    QImage fensterBild() { return app->fenster->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+struct ProgrammTest : e2e::ProgrammFixture {
     // The generated picture of a scene's parameter line, read from the product tree.
     QImage szenenBild(int index, int zeile)
     {

@@ -21,36 +21,11 @@
 namespace zelo {
 namespace {
 
-struct KnopfTest : ::testing::Test {
-    QTemporaryDir konfig;
-    std::unique_ptr<ZeloApp> app;
+struct KnopfTest : e2e::ProgrammFixture {
+    // Questions of the commands (delete the selected blocks?) are answered No.
+    void SetUp() override { starte("no"); }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(konfig.isValid());
-        ::setenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit().constData(), 1);
-        ::setenv("ZELO_AUDIO", "null", 1);
-        // Questions of the commands (delete the selected blocks?) are answered No.
-        ::setenv("ZELO_TEST_ANSWER", "no", 1);
-        ASSERT_NO_FATAL_FAILURE(e2e::starteProgramm(app));
-        laufe(300);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        ::unsetenv("ZELO_TEST_ANSWER");
-    }
-
-    Bildschirm& b() { return *app->bildschirm; }
     MixAnbindung& mix() { return *app->daten().mixAnbindung; }
-    void laufe(int ms) { e2e::laufe(*app, ms); }
-    QRect fensterRechteck(int n)
-    {
-        const auto& k = b().objekt(n)->Koordinaten;
-        const LayoutZustand& l = app->screen.layout;
-        return QRect(l.OffsetX + k[ZielX], l.OffsetY + k[ZielY], k[Breite], k[Hoehe]);
-    }
-    QImage bild(int n) { return app->fenster->grab(fensterRechteck(n)).toImage().convertToFormat(QImage::Format_RGB32); }
     void wegZeigen() { QTest::mouseMove(app->fenster.get(), fensterRechteck(101).center()); }
     // There and back through the drum pads: the arrangement's background is drawn anew.
     void studioUndZurueck()

@@ -28,29 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr int kTempoRegler = 42;
 
-struct MixImProgramm : ::testing::Test {
-    QTemporaryDir konfig;
-    std::unique_ptr<ZeloApp> app;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(konfig.isValid());
-        ::setenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit().constData(), 1);
-        ::setenv("ZELO_AUDIO", "null", 1);
-        ::unsetenv("ZELO_TEST_ANSWER");
-        ASSERT_NO_FATAL_FAILURE(e2e::starteProgramm(app));
-        laufe(300);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        ::unsetenv("ZELO_TEST_ANSWER");
-    }
-
-    Anwendungszustand& d() { return app->daten(); }
-    Bildschirm& b() { return *app->bildschirm; }
-    void laufe(int ms) { e2e::laufe(*app, ms); }
-    void taste(Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(app->fenster.get(), k, mod); }
+struct MixImProgramm : e2e::ProgrammFixture {
     int bloecke() { return e2e::alleBloecke(d(), app->profil); }
 
     // Ctrl+S with the save dialog answered by `pfad` (it cannot be clicked offscreen).

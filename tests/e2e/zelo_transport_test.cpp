@@ -29,28 +29,18 @@ using Uhr = std::chrono::steady_clock;
 constexpr int kPlay = 61, kLoopPlay = 53, kStop = 59, kZumStart = 55, kBooster = 26;
 constexpr int kStatusFeld = 38;
 
-struct ZeloTransport : ::testing::Test {
-    QTemporaryDir konfig;
-    std::unique_ptr<ZeloApp> app;
+struct ZeloTransport : e2e::ProgrammFixture {
     std::vector<PlayRequest> anfragen;
 
     void SetUp() override
     {
-        ASSERT_TRUE(konfig.isValid());
-        ::setenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit().constData(), 1);
-        ::setenv("ZELO_AUDIO", "null", 1);
-        ::unsetenv("ZELO_TEST_ANSWER");
-        ASSERT_NO_FATAL_FAILURE(e2e::starteProgramm(app));
-        e2e::laufe(*app, 200);
+        ASSERT_NO_FATAL_FAILURE(starte(nullptr, 200));
         auto vorher = d().wiedergabe.hooks.AnfrageGesendet;
         d().wiedergabe.hooks.AnfrageGesendet = [this, vorher](const PlayRequest& r) {
             if (vorher) vorher(r);
             anfragen.push_back(r);
         };
     }
-    void TearDown() override { app.reset(); }
-
-    Anwendungszustand& d() { return app->daten(); }
     PlayZustand& play() { return d().play; }
     AnsichtZustand& sicht() { return d().anordnung->v; }
     std::int64_t takt() const { return app->profil.VierTaktSamples; }
@@ -64,22 +54,16 @@ struct ZeloTransport : ::testing::Test {
         while (!fertig() && Uhr::now() < ende) e2e::laufe(*app, 10);
         return fertig();
     }
-    QRect rechteck(int n)
-    {
-        const auto& k = app->bildschirm->objekt(n)->Koordinaten;
-        const LayoutZustand& l = app->screen.layout;
-        return QRect(l.OffsetX + k[ZielX], l.OffsetY + k[ZielY], k[Breite], k[Hoehe]);
-    }
     void klicke(int n)
     {
-        QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, rechteck(n).center());
+        QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(n).center());
         e2e::laufe(*app, 30);
     }
     // The middle of ruler cell n (1..22).
     QPoint zelle(int n)
     {
         const int ppt = d().anordnung->a.PixelProTakt;
-        const QRect r = rechteck(4);
+        const QRect r = fensterRechteck(4);
         return QPoint(r.x() + (n - 1) * ppt + ppt / 2, r.y() + r.height() / 2);
     }
     void lineal(int n)
@@ -92,7 +76,7 @@ struct ZeloTransport : ::testing::Test {
     std::vector<int> roteZellen()
     {
         const QImage b = bild();
-        const QRect r = rechteck(4);
+        const QRect r = fensterRechteck(4);
         const int ppt = d().anordnung->a.PixelProTakt;
         std::vector<int> rot;
         for (int n = 1; n <= 22; ++n) {
@@ -154,7 +138,7 @@ TEST_F(ZeloTransport, ToStartMovesMarkerTimeAndLineAtOnce)
     // What a start at bar 1 shows in the time display.
     klicke(kPlay);
     ASSERT_TRUE(play().Spielt);
-    const QImage zeitNull = bild().copy(rechteck(kStatusFeld));
+    const QImage zeitNull = bild().copy(fensterRechteck(kStatusFeld));
     klicke(kStop);
     const QImage vorher = spurFlaeche();
 
@@ -164,12 +148,12 @@ TEST_F(ZeloTransport, ToStartMovesMarkerTimeAndLineAtOnce)
     EXPECT_NE(spurFlaeche(), vorher) << "the play line is drawn over the tracks";
     klicke(kStop);
     EXPECT_EQ(spurFlaeche(), vorher) << "a stop takes the play line off the tracks";
-    EXPECT_NE(bild().copy(rechteck(kStatusFeld)), zeitNull);
+    EXPECT_NE(bild().copy(fensterRechteck(kStatusFeld)), zeitNull);
 
     klicke(kZumStart);
     EXPECT_EQ(sicht().RotTakt, 0);
     EXPECT_EQ(sicht().ErsterTakt, 0);
-    EXPECT_EQ(bild().copy(rechteck(kStatusFeld)), zeitNull) << "the time display shows the start at once";
+    EXPECT_EQ(bild().copy(fensterRechteck(kStatusFeld)), zeitNull) << "the time display shows the start at once";
     EXPECT_EQ(spurFlaeche(), vorher);
 
     // While playing, "to start" plays again from bar 1 after the countdown.
@@ -213,7 +197,9 @@ TEST_F(ZeloTransport, LoopRepeatsTheSongAtItsEndOrOnlyTheRangeDraggedOnTheRuler)
         std::int64_t ersteNachEnde = -1;
         for (const PlayRequest& r : anfragen) {
             if (r.position >= songEnde && (ersteNachEnde < 0 || r.position < ersteNachEnde)) ersteNachEnde = r.position;
-            if (r.position < songEnde) EXPECT_LE(r.position + r.duration, songEnde + 4);
+            if (r.position < songEnde) {
+                EXPECT_LE(r.position + r.duration, songEnde + 4);
+            }
         }
         if (f.wiederholt) {
             EXPECT_EQ(ersteNachEnde, songEnde) << "the repeat starts at the song's end, no empty bars between";
@@ -291,7 +277,7 @@ TEST_F(ZeloTransport, PlayLineLeavesNoTicksAndTheOutputMetersShowTheSound)
     EXPECT_GT(mitPegel, durchlaeufe * 9 / 10);
     const QImage hell(QString::fromStdString(app->bildschirm->ort.pfad("zelo40")));
     ASSERT_FALSE(hell.isNull());
-    const QRect links = rechteck(44);
+    const QRect links = fensterRechteck(44);
     const QImage jetzt = bild();
     const int y = links.bottom() - 1;
     int gleich = 0;

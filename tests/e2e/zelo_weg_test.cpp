@@ -54,12 +54,7 @@ QImage fensterBild(ZeloApp& app)
     return app.fenster->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QRect fensterRechteck(ZeloApp& app, int objekt)
-{
-    const auto& k = app.bildschirm->objekt(objekt)->Koordinaten;
-    const LayoutZustand& l = app.screen.layout;
-    return QRect(l.OffsetX + k[ZielX], l.OffsetY + k[ZielY], k[Breite], k[Hoehe]);
-}
+using e2e::fensterRechteck;
 
 // Window columns over the whole height of the track rows that are plain white: the play
 // cursor is such a column.
