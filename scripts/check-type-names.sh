@@ -7,7 +7,7 @@
 #   scripts/check-type-names.sh DIR...     checks the given folders or files
 #   scripts/check-type-names.sh --list     prints every definition found, then checks
 #
-# Not counted: forward declarations, explicit and partial specialisations (`X<...>`),
+# Not counted: forward declarations, the versions of a template for given arguments (`X<int>`),
 # unnamed types, and types local to a function body. Types in an anonymous namespace
 # belong to their file, so two files may each have their own.
 set -euo pipefail
@@ -114,7 +114,7 @@ def skip_attributes(head, i):
     while i < len(head):
         if head[i] == "[" and i + 1 < len(head) and head[i + 1] == "[":
             i = skip_balanced(head, i, "[", "]")
-        elif head[i] in ("alignas", "__attribute__", "__declspec") and i + 1 < len(head) and head[i + 1] == "(":
+        elif head[i] in ("alignas", "__attribute__") and i + 1 < len(head) and head[i + 1] == "(":
             i = skip_balanced(head, i + 1, "(", ")")
         else:
             return i
@@ -137,7 +137,7 @@ def qualified_name(head, i):
 
 
 def type_head(head):
-    """For the tokens before a '{': (kind, [name parts], is_specialisation, index of the key)
+    """For the tokens before a '{': (kind, [name parts], for template arguments, index of the key)
     with kind "class" or "enum", or None."""
     for k, tok in enumerate(head):
         if tok not in CLASS_KEYS and tok != "enum":
@@ -154,15 +154,15 @@ def type_head(head):
             if i == len(head) or head[i] == ":":
                 return (kind, [], False, k)  # unnamed
             continue
-        special = False
+        for_arguments = False
         if i < len(head) and head[i] == "<":
-            special = True
+            for_arguments = True
             i = skip_balanced(head, i, "<", ">")
         if kind == "class":
             while i < len(head) and head[i] in ("final", "sealed"):
                 i += 1
         if i == len(head) or head[i] == ":":
-            return (kind, parts, special, k)
+            return (kind, parts, for_arguments, k)
     return None
 
 
@@ -198,8 +198,8 @@ def definitions(path):
             elif len(head) == 2 and head[0] == "extern" and head[1] == '""':
                 stack.append(("pass", []))
             elif th is not None:
-                kind, parts, special, k = th
-                if parts and not special and not local:
+                kind, parts, for_arguments, k = th
+                if parts and not for_arguments and not local:
                     key = [p for _, ps in stack for p in ps] + parts
                     yield "::".join(key), head_lines[k]
                 if kind == "class" and parts:
