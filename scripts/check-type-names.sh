@@ -4,7 +4,7 @@
 # places. Two different types of one name in one program break the one-definition rule.
 #
 #   scripts/check-type-names.sh            checks src/
-#   scripts/check-type-names.sh DIR...     checks the given folders or files
+#   scripts/check-type-names.sh DIR...     checks the given folders or files (from the repository root)
 #   scripts/check-type-names.sh --list     prints every definition found, then checks
 #
 # Not counted: forward declarations, the versions of a template for given arguments (`X<int>`),
