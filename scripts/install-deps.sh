@@ -11,7 +11,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  fonts-dejavu-core xvfb xauth ccache
+  fonts-dejavu-core xvfb xauth ccache python3
 )
 
 missing=()

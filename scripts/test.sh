@@ -2,6 +2,7 @@
 # Builds Zelo and runs every test. Tests need no display and no sound card.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./scripts/check-type-names.sh
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen ZELO_AUDIO=null
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -64,9 +64,9 @@ std::pair<std::string, std::string> AnimDateien(const std::string& animatorPfad,
     return {animatorPfad + stamm, animatorPfad + stamm + "2"};
 }
 
-TempoWerte TempoAusMix(int tempo, int basis)
+MixTempoWerte TempoAusMix(int tempo, int basis)
 {
-    TempoWerte w;
+    MixTempoWerte w;
     std::int64_t regler = 0;
     if (basis == 140) {
         w.pitch = static_cast<int>(roundEven((double(tempo) * 12600.0 - 1512000.0) / 40.0));
@@ -238,7 +238,7 @@ bool MixBefehle::MixLaden(const std::string& modus)
 
 void MixBefehle::TempoSetzen()
 {
-    const TempoWerte w = TempoAusMix(song_.AktuellesTempo, kontext_.profil.Tempo);
+    const MixTempoWerte w = TempoAusMix(song_.AktuellesTempo, kontext_.profil.Tempo);
     z_.TempoReglerWert = w.regler;
     play_.PitchWert = w.pitch;
     engine_.ASetPitch(w.pitch);

@@ -112,11 +112,11 @@ std::string MixEndung(const std::string& pfad);
 // The animator work files named after the mix: "animtemp"/"animtemp2" for a stem shorter than 2.
 std::pair<std::string, std::string> AnimDateien(const std::string& animatorPfad, const std::string& mixName);
 // PitchWert and the slider value of a mix tempo for an edition's base tempo.
-struct TempoWerte {
+struct MixTempoWerte {
     int pitch = 0;
     int regler = 0;  // limited to 0..32767
 };
-TempoWerte TempoAusMix(int aktuellesTempo, int basisTempo);
+MixTempoWerte TempoAusMix(int aktuellesTempo, int basisTempo);
 // Where the reader reads: the file itself, or a copy in the temporary folder when the file
 // cannot be opened for writing (a read-only medium). `kopie` is set when a copy was made.
 std::string LeseQuelle(const std::string& pfad, const std::string& tempPfad,

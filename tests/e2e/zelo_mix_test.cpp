@@ -151,7 +151,7 @@ TEST_F(MixImProgramm, TheTempoSliderFollowsALoadedMix)
         laden(mix);
         ASSERT_EQ(d().mixZustand.AktuelleDatei, mix);
         EXPECT_EQ(d().song.AktuellesTempo, tempo);
-        const TempoWerte w = TempoAusMix(tempo, basis);
+        const MixTempoWerte w = TempoAusMix(tempo, basis);
         EXPECT_EQ(d().play.PitchWert, w.pitch);
         EXPECT_EQ(regler->Zustand, w.regler);
         EXPECT_EQ(knopf(), w.regler) << "the knob stands at the loaded tempo";

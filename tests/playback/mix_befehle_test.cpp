@@ -365,7 +365,7 @@ TEST(MixRegeln, TempoToPitchAndSlider)
         {150, 125, 15120, 32767},
     };
     for (const auto& f : faelle) {
-        const TempoWerte w = TempoAusMix(f.tempo, f.basis);
+        const MixTempoWerte w = TempoAusMix(f.tempo, f.basis);
         EXPECT_EQ(w.pitch, f.pitch) << f.tempo << "/" << f.basis;
         EXPECT_EQ(w.regler, f.regler) << f.tempo << "/" << f.basis;
     }
