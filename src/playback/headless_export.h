@@ -11,6 +11,10 @@ namespace zelo {
 struct HeadlessExportOptionen {
     std::string basisPfad;    // the product tree (BasisPfad, ending in "/"): library in zelo/zsf/
     std::string windowsPfad;  // the user's configuration folder (user catalog); empty: the library's own
+    // Where the save folders lie (created when missing) and the folder of the save folders that
+    // takes a mix's embedded waves; empty: the product tree's.
+    std::string savWurzel;
+    std::string mixWavesPfad;
     std::string titel;        // edition title; empty: the default edition
     std::ostream* aus = nullptr;     // progress; nullptr: standard output
     std::ostream* fehler = nullptr;  // failures; nullptr: standard error
