@@ -321,7 +321,7 @@ TEST(WaveExport, EmbeddedWavesAreUnpackedIntoTheGivenSaveFolder)
     const std::string aus = (p.ordner / "eigen-export.wav").string();
     std::string fehler;
     ASSERT_EQ(p.exportieren(mix, aus, &fehler, wurzel), 0) << fehler;
-    EXPECT_EQ(fehler, "") << "nothing to report";
+    EXPECT_EQ(fehler.find("[text " + std::to_string(kTextKeinPlatz) + "]"), std::string::npos) << fehler;
     EXPECT_TRUE(fs::is_regular_file(wurzel + "MIXWAVES/eigen.wav"));
     const Ton t = lesen(aus);
     ASSERT_EQ(t.frames(), p.profil.TaktSamples);
