@@ -4,6 +4,7 @@
 // (when the test runs as root and such a user exists).
 #include "e2e/nutzer_schritte.h"
 #include "e2e/wellen.h"
+#include "shell/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,8 @@ TEST(NutzerOrdner, AnOrdinaryUserWritesNothingIntoAnInstalledTree)
     EXPECT_EQ(e2e::ersterUnterschied(konsole, imProgramm), -1);
 
     EXPECT_EQ(unterschiede(vorher, bestand(baum)), "");
+    const EditionProfile profil = profileForTitle(anwendungsTitel(std::nullopt, programm));
+    EXPECT_TRUE(fs::is_regular_file(heim / ".config" / "zelo" / profil.InfDatei)) << "the quit path wrote the catalog";
     struct stat st {};
     ASSERT_EQ(::stat(mix.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, nutzer.uid) << "the mix belongs to the user";
