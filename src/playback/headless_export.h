@@ -11,8 +11,8 @@ namespace zelo {
 struct HeadlessExportOptionen {
     std::string basisPfad;    // the product tree (BasisPfad, ending in "/"): library in zelo/zsf/
     std::string windowsPfad;  // the user's configuration folder (user catalog); empty: the library's own
-    // Where the save folders lie (created when missing) and the folder of the save folders that
-    // takes a mix's embedded waves; empty: the product tree's.
+    // The root of the save folders (created when missing) and the save folder that takes a
+    // mix's embedded waves (MixWavesPfad); empty: those of the product tree.
     std::string savWurzel;
     std::string mixWavesPfad;
     std::string titel;        // edition title; empty: the default edition
