@@ -69,6 +69,9 @@ std::string Bibliothek::MedienArchivDatei() const
 std::string Bibliothek::NutzerKatalog() const { return pfade.WindowsPfad + edition.InfDatei; }
 std::string Bibliothek::BibliotheksKatalog() const { return ArchivDatei() + ".inf"; }
 
-std::string StandardArbeitsPfad(const BibliotheksPfade& pfade) { return pfade.WindowsPfad + "b_zelo3/"; }
+std::string StandardArbeitsPfad(const BibliotheksPfade& pfade)
+{
+    return (pfade.MixWurzel.empty() ? pfade.WindowsPfad : pfade.MixWurzel) + "b_zelo3/";
+}
 
 }  // namespace zelo

@@ -193,6 +193,7 @@ struct BibliotheksPfade {
     std::string DatenPfad;     // the program's data folder; archives lie in DatenPfad + "zsf/"
     std::string MedienPfad;    // root of a second library copy; empty = none
     std::string BasisPfad;     // product root (start mix)
+    std::string MixWurzel;     // the user's mixes lie in its "b_zelo3/"; empty: WindowsPfad
 };
 
 // The library's process-wide state.
@@ -216,7 +217,7 @@ struct Bibliothek {
     std::string BibliotheksKatalog() const; // ArchivDatei() + ".inf"
 };
 
-// The default working folder when the catalog names none.
+// The default working folder when the catalog names none: the user's mix folder.
 std::string StandardArbeitsPfad(const BibliotheksPfade& pfade);
 
 // Registers a wave or MP3 file as a user sample. Returns its sample number, 0 when it was

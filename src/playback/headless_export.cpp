@@ -1,6 +1,8 @@
 #include "playback/headless_export.h"
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 #include <vector>
 
 #include "engine/engine.h"
@@ -90,11 +92,15 @@ int runHeadlessExport(const std::string& mixPath, const std::string& outPath, co
         return 2;
     }
 
-    // The mix.
+    // The mix; its embedded waves go where the program puts them.
     KonsolenMeldungen meldungen(fehler, optionen.text);
     Song song(profil);
     MixKontext kontext(profil, bib, meldungen);
-    if (!MixLesen(mixPath, bib.pfade.BasisPfad, song, kontext)) {
+    const std::string savWurzel = optionen.savWurzel.empty() ? bib.pfade.BasisPfad : mitSchraegstrich(optionen.savWurzel);
+    kontext.MixWavesPfad = optionen.mixWavesPfad.empty() ? savWurzel + "MIXWAVES/" : mitSchraegstrich(optionen.mixWavesPfad);
+    std::error_code ec;
+    std::filesystem::create_directories(savWurzel, ec);
+    if (!MixLesen(mixPath, savWurzel, song, kontext)) {
         fehler << "zelo --export: the mix could not be read (" << mixPath << ")\n";
         return 3;
     }

@@ -11,6 +11,10 @@ namespace zelo {
 struct HeadlessExportOptionen {
     std::string basisPfad;    // the product tree (BasisPfad, ending in "/"): library in zelo/zsf/
     std::string windowsPfad;  // the user's configuration folder (user catalog); empty: the library's own
+    // The root of the save folders (created when missing) and the save folder that takes a
+    // mix's embedded waves (MixWavesPfad); empty: those of the product tree.
+    std::string savWurzel;
+    std::string mixWavesPfad;
     std::string titel;        // edition title; empty: the default edition
     std::ostream* aus = nullptr;     // progress; nullptr: standard output
     std::ostream* fehler = nullptr;  // failures; nullptr: standard error

@@ -240,6 +240,7 @@ Anwendungszustand& ZeloApp::daten()
     bp.WindowsPfad = pfade.WindowsPfad;
     bp.DatenPfad = pfade.DatenPfad;
     bp.BasisPfad = pfade.BasisPfad;
+    bp.MixWurzel = pfade.MixWurzel;
     if (screen.start.taktBreite > 0) d.bibliothek.PixelProTakt = screen.start.taktBreite;
     d.mixKontext.MixWavesPfad = pfade.MixWavesPfad;
     d.mixKontext.ProgrammTitel = screen.textByKey("M_PROGEND_TITLE");
@@ -302,7 +303,7 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     mz.TempPfad = temp;
     mz.ArbeitsPfad = d.bibliothek.kopf.ArbeitsPfad;
     mz.SpeicherOrdner = mz.ArbeitsPfad;
-    mz.AnimatorPfad = pfade.AnimatorPfad.empty() ? pfade.BasisPfad + "ANIMATOR/" : pfade.AnimatorPfad;
+    mz.AnimatorPfad = pfade.AnimatorPfad;
     d.mixBefehle = std::make_unique<MixBefehle>(d.song, d.mixKontext, *engine, *endstufe, d.play, mz, d.mixDienste);
     d.mixAnbindung = std::make_unique<MixAnbindung>(b, *d.mixBefehle, d.wiedergabe, mz, d.mixDienste);
     MixAnbindung& ma = *d.mixAnbindung;
@@ -584,10 +585,7 @@ void ZeloApp::startWerte()
 bool ZeloApp::FLoad1()
 {
     // 1-2: folders; slot 2 = "Zelo", then the key table and the first pass over the language file.
-    const std::string windows = pfade.WindowsPfad;
-    pfade = bestimmePfade(programmOrdner);
-    pfade.WindowsPfad = windows;
-    pfade.SystemPfad = windows;
+    pfade = bestimmeNutzerPfade(programmOrdner, pfade.WindowsPfad, nutzerDatenPfad());
     ladeTexteFuerStart(screen.texte, pfade.ProgrammPfad, profil);
 
     // 3: one program per user.
@@ -636,7 +634,7 @@ bool ZeloApp::FLoad1()
     setzeStilMixe(profil, pfade.BasisPfad, einstellungen, mixEinstellungen);
     // 9: the online-update window.
     if (teile.onlineFenster) teile.onlineFenster();
-    // 10: save folders.
+    // 10: save folders, in the product root or, when that is read-only, in the user's data folder.
     legeSpeicherOrdnerAn(profil, pfade);
     return true;
 }

@@ -40,10 +40,12 @@ int main(int argc, char** argv)
         std::error_code ec;
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         const std::string programm = ec ? std::filesystem::absolute(argv[0]).parent_path().string() : exe.parent_path().string();
-        const zelo::Pfade pfade = zelo::bestimmePfade(programm);
+        const zelo::Pfade pfade = zelo::bestimmeNutzerPfade(programm, zelo::windowsPfad(), zelo::nutzerDatenPfad());
         zelo::HeadlessExportOptionen o;
         o.basisPfad = pfade.BasisPfad;
-        o.windowsPfad = zelo::windowsPfad();
+        o.windowsPfad = pfade.WindowsPfad;
+        o.savWurzel = pfade.SavWurzel;
+        o.mixWavesPfad = pfade.MixWavesPfad;
         o.titel = zelo::anwendungsTitel(frueh.titel, programm);
         zelo::TextTabellen texte;
         zelo::ladeTexteFuerStart(texte, programm, zelo::profileForTitle(o.titel));

@@ -1,7 +1,13 @@
 #include "shell/paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace zelo {
 
@@ -13,6 +19,33 @@ std::string mitSchraegstrich(std::string s)
 {
     if (s.empty() || s.back() != '/') s += '/';
     return s;
+}
+
+void speicherOrdnerUnter(Pfade& p, const std::string& wurzel)
+{
+    p.SavWurzel = wurzel;
+    p.EffektSavPfad = wurzel + "EFFECSAV/";
+    p.TimeSavPfad = wurzel + "TIMESAV/";
+    p.RecSavPfad = wurzel + "RECSAV/";
+    p.MixWavesPfad = wurzel + "MIXWAVES/";
+    p.WebWavesPfad = wurzel + "WEBWAVES/";
+    p.AnimatorPfad = wurzel + "ANIMATOR/";
+    p.HyperPfad = wurzel + "HYPER/";
+    p.ScratchPfad = wurzel + "SCRATCH/";
+    p.AnimTemp = p.AnimatorPfad + "animtemp";
+    p.AnimTemp2 = p.AnimatorPfad + "animtemp2";
+}
+
+bool inGruppe(gid_t gruppe)
+{
+    if (gruppe == ::getegid()) return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0) return false;
+    std::vector<gid_t> gruppen(static_cast<std::size_t>(n));
+    const int m = ::getgroups(n, gruppen.data());
+    for (int i = 0; i < m; ++i)
+        if (gruppen[static_cast<std::size_t>(i)] == gruppe) return true;
+    return false;
 }
 
 }  // namespace
@@ -28,18 +61,51 @@ Pfade bestimmePfade(const std::string& programmOrdner)
     p.BasisPfad = mitSchraegstrich(programm.parent_path().parent_path().string());
     p.DatenPfad = p.BasisPfad + "zelo/";
     p.MixPfad = p.BasisPfad + "mix";
-    p.EffektSavPfad = p.BasisPfad + "EFFECSAV/";
-    p.TimeSavPfad = p.BasisPfad + "TIMESAV/";
-    p.RecSavPfad = p.BasisPfad + "RECSAV/";
-    p.MixWavesPfad = p.BasisPfad + "MIXWAVES/";
-    p.WebWavesPfad = p.BasisPfad + "WEBWAVES/";
-    p.AnimatorPfad = p.BasisPfad + "ANIMATOR/";
-    p.HyperPfad = p.BasisPfad + "HYPER/";
-    p.ScratchPfad = p.BasisPfad + "SCRATCH/";
-    p.AnimTemp = p.AnimatorPfad + "animtemp";
-    p.AnimTemp2 = p.AnimatorPfad + "animtemp2";
+    speicherOrdnerUnter(p, p.BasisPfad);
     return p;
 }
+
+NutzerOrte nutzerOrte(const std::string& basisPfad, const std::string& windowsPfad, const std::string& datenPfad)
+{
+    if (datenPfad.empty() || ordnerBeschreibbar(basisPfad)) return {basisPfad, windowsPfad, true};
+    const std::string daten = mitSchraegstrich(datenPfad);
+    return {daten, daten, false};
+}
+
+Pfade bestimmeNutzerPfade(const std::string& programmOrdner, const std::string& windowsPfad,
+                          const std::string& datenPfad)
+{
+    Pfade p = bestimmePfade(programmOrdner);
+    p.WindowsPfad = windowsPfad;
+    p.SystemPfad = windowsPfad;
+    const NutzerOrte orte = nutzerOrte(p.BasisPfad, windowsPfad, datenPfad);
+    speicherOrdnerUnter(p, orte.SavWurzel);
+    p.MixWurzel = orte.MixWurzel;
+    return p;
+}
+
+bool ordnerBeschreibbar(const std::string& ordner)
+{
+    struct stat st {};
+    if (ordner.empty() || ::stat(ordner.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    const mode_t bit = st.st_uid == ::geteuid() ? S_IWUSR : inGruppe(st.st_gid) ? S_IWGRP : S_IWOTH;
+    if ((st.st_mode & bit) == 0) return false;
+    return ::faccessat(AT_FDCWD, ordner.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+std::string nutzerDatenPfadFuer(const char* xdgDataHome, const char* home)
+{
+    fs::path basis;
+    if (xdgDataHome && xdgDataHome[0] == '/')
+        basis = xdgDataHome;
+    else if (home && home[0] == '/')
+        basis = fs::path(home) / ".local" / "share";
+    else
+        return {};
+    return mitSchraegstrich((basis / "zelo").string());
+}
+
+std::string nutzerDatenPfad() { return nutzerDatenPfadFuer(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
 std::vector<std::string> speicherOrdner(const EditionProfile& profil, const Pfade& pfade)
 {

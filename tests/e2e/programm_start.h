@@ -40,15 +40,17 @@ inline QApplication& qtApp()
 }
 
 // The start-up order of main up to the main loop; the user folder is XDG_CONFIG_HOME as set
-// by the caller; `titel` picks another edition. Fatal failures when a step fails (call it through ASSERT_NO_FATAL_FAILURE).
-inline void starteProgramm(std::unique_ptr<ZeloApp>& app, const std::string& titel = {})
+// by the caller; `titel` picks another edition, `programmOrdner` another product tree. Fatal
+// failures when a step fails (call it through ASSERT_NO_FATAL_FAILURE).
+inline void starteProgramm(std::unique_ptr<ZeloApp>& app, const std::string& titel = {},
+                           const std::string& programmOrdner = ZELO_PROGRAM_DIR)
 {
     qtApp();
-    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(ZELO_PROGRAM_DIR) / "seiten"))
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(programmOrdner) / "seiten"))
         << "the product tree is built";
     std::vector<std::string> argumente = {"--window", "--screen", "1280x960", "d"};
     if (!titel.empty()) argumente.insert(argumente.begin(), {"--title", titel});
-    app = std::make_unique<ZeloApp>(leseOptionen(argumente), ZELO_PROGRAM_DIR);
+    app = std::make_unique<ZeloApp>(leseOptionen(argumente), programmOrdner);
     app->startWerte();
     ASSERT_TRUE(app->FLoad1());
     app->fensterZeigen();

@@ -191,11 +191,14 @@ struct Produkt {
         EXPECT_TRUE(MixSchreiben(pfad, 0, song, k));
         return pfad;
     }
-    int exportieren(const std::string& mix, const std::string& aus, std::string* fehlerText = nullptr)
+    int exportieren(const std::string& mix, const std::string& aus, std::string* fehlerText = nullptr,
+                    const std::string& savWurzel = {})
     {
         HeadlessExportOptionen o;
         o.basisPfad = bib.pfade.BasisPfad;
         o.windowsPfad = bib.pfade.WindowsPfad;
+        o.savWurzel = savWurzel;
+        if (!savWurzel.empty()) o.mixWavesPfad = savWurzel + "MIXWAVES/";
         o.titel = profil.title;
         std::ostringstream a, f;
         o.aus = &a;
@@ -285,6 +288,46 @@ TEST(WaveExport, ContentIsTheSumOfTheLibrarySamplesAtTheirPositions)
     }
     EXPECT_GT(energie / double(summe.size()), 1e-4) << "the reference is not silent";
     EXPECT_LT(maxFehler, 3.0 / 32768.0) << "worst frame " << schlimmster;
+}
+
+// A mix that carries its user sample's wave, whose file is gone: the headless export unpacks
+// the wave into the save folder it is given (created when missing) and renders it.
+TEST(WaveExport, EmbeddedWavesAreUnpackedIntoTheGivenSaveFolder)
+{
+    Produkt p;
+    const std::string welle = (p.ordner / "eigen.wav").string();
+    {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* f = sf_open(welle.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        std::vector<short> pcm(static_cast<std::size_t>(p.profil.TaktSamples) * 2);
+        for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = short(8000 * std::sin(double(i / 2) * 0.0314));
+        sf_writef_short(f, pcm.data(), p.profil.TaktSamples);
+        sf_close(f);
+    }
+    const int nr = SampleAnmelden(p.bib, welle, "Eigen", "Probe", 0, 12);
+    ASSERT_GT(nr, 0);
+    Song song(p.profil);
+    ASSERT_GE(song.spuren.BlockSetzen(0, 0, nr), 0);
+    const std::string mix = (p.ordner / "mitwaves.mix").string();
+    MixKontext k(p.profil, p.bib, p.meldungen);
+    ASSERT_TRUE(MixSchreiben(mix, -1, song, k));
+    fs::remove(welle);
+
+    const std::string wurzel = (p.ordner / "daten" / "zelo").string() + "/";
+    const std::string aus = (p.ordner / "eigen-export.wav").string();
+    std::string fehler;
+    ASSERT_EQ(p.exportieren(mix, aus, &fehler, wurzel), 0) << fehler;
+    EXPECT_EQ(fehler.find("[text " + std::to_string(kTextKeinPlatz) + "]"), std::string::npos) << fehler;
+    EXPECT_TRUE(fs::is_regular_file(wurzel + "MIXWAVES/eigen.wav"));
+    const Ton t = lesen(aus);
+    ASSERT_EQ(t.frames(), p.profil.TaktSamples);
+    float spitze = 0.0f;
+    for (float w : t.werte) spitze = std::max(spitze, std::fabs(w));
+    EXPECT_GT(spitze, 0.1f) << "the user sample sounds";
 }
 
 TEST(WaveExport, DemoSongRendersWholeAndBelowFullScale)

@@ -169,5 +169,109 @@ TEST(Paths, SaveFoldersPerEditionCreated)
     }
 }
 
+TEST(Paths, UserDataFolderUnderXdgDataHome)
+{
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* erwartet;
+    } faelle[] = {
+        {"/daten", "/heim", "/daten/zelo/"},
+        {"/daten/", "/heim", "/daten/zelo/"},
+        {nullptr, "/heim", "/heim/.local/share/zelo/"},
+        {"relativ", "/heim", "/heim/.local/share/zelo/"},  // a relative value is no folder
+        {nullptr, nullptr, ""},
+        {"", "relativ", ""},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.xdg ? f.xdg : "(none)") + " " + (f.home ? f.home : "(none)"));
+        EXPECT_EQ(nutzerDatenPfadFuer(f.xdg, f.home), f.erwartet);
+    }
+}
+
+// The product root decides where the save folders and the user's mixes live: a writable root
+// keeps them as ever, a read-only one (mode 0555, read-only for root as well) sends both to
+// the user's data folder, and start-up then creates nothing in the tree.
+TEST(Paths, UserFilesStayInAWritableRootAndLeaveAReadOnlyOne)
+{
+    const struct Fall {
+        const char* name;
+        fs::perms modus;
+        bool datenOrdner;  // a data folder is known
+        bool imProdukt;
+    } faelle[] = {
+        {"writable root", fs::perms(0755), true, true},
+        {"read-only root", fs::perms(0555), true, false},
+        {"read-only root, no data folder", fs::perms(0555), false, true},
+        {"root without write bit for its owner", fs::perms(0575), true, false},
+    };
+    const EditionProfile profil = profileForTitle("Calvo Zelo");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TempDir t;
+        const fs::path produkt = t.path() / "Zelo";
+        fs::create_directories(produkt / "zelo" / "zelo");
+        const std::string windows = (t.path() / "cfg" / "zelo").string() + "/";
+        const std::string daten = f.datenOrdner ? (t.path() / "data" / "zelo").string() + "/" : std::string();
+        fs::permissions(produkt, f.modus);
+
+        const Pfade p = bestimmeNutzerPfade((produkt / "zelo" / "zelo").string(), windows, daten);
+        const std::string basis = produkt.string() + "/";
+        EXPECT_EQ(p.BasisPfad, basis);
+        EXPECT_EQ(p.WindowsPfad, windows);
+        const std::string wurzel = f.imProdukt ? basis : daten;
+        EXPECT_EQ(p.SavWurzel, wurzel);
+        EXPECT_EQ(p.MixWurzel, f.imProdukt ? windows : daten);
+        EXPECT_EQ(p.EffektSavPfad, wurzel + "EFFECSAV/");
+        EXPECT_EQ(p.MixWavesPfad, wurzel + "MIXWAVES/");
+        EXPECT_EQ(p.HyperPfad, wurzel + "HYPER/");
+        EXPECT_EQ(p.AnimTemp2, wurzel + "ANIMATOR/animtemp2");
+        EXPECT_EQ(p.MixPfad, basis + "mix") << "the product's own mixes stay in the tree";
+        EXPECT_EQ(p.DatenPfad, basis + "zelo/");
+
+        const NutzerOrte o = nutzerOrte(p.BasisPfad, windows, daten);
+        EXPECT_EQ(o.imProdukt, f.imProdukt);
+        EXPECT_EQ(o.SavWurzel, p.SavWurzel);
+
+        if (!f.imProdukt) {
+            const int da = legeSpeicherOrdnerAn(profil, p);
+            EXPECT_EQ(da, 7);
+            for (const char* ordner : {"EFFECSAV", "TIMESAV", "RECSAV", "MIXWAVES", "WEBWAVES", "ANIMATOR", "HYPER"}) {
+                EXPECT_TRUE(fs::is_directory(daten + ordner)) << ordner;
+                EXPECT_FALSE(fs::exists(produkt / ordner)) << ordner;
+            }
+        }
+        fs::permissions(produkt, fs::perms(0755));
+    }
+}
+
+// Writability by the permission bits of the class the process falls in: right for root too,
+// which passes every access check of the system.
+TEST(Paths, WritableByThePermissionBitsAlsoForRoot)
+{
+    TempDir t;
+    const fs::path ordner = t.path() / "ordner";
+    fs::create_directories(ordner);
+    const fs::path datei = t.write("datei", "x");
+    EXPECT_TRUE(ordnerBeschreibbar(ordner.string()));
+    EXPECT_TRUE(ordnerBeschreibbar(ordner.string() + "/"));
+    EXPECT_FALSE(ordnerBeschreibbar((t.path() / "fehlt").string()));
+    EXPECT_FALSE(ordnerBeschreibbar(datei.string()));
+    EXPECT_FALSE(ordnerBeschreibbar(""));
+    fs::permissions(ordner, fs::perms(0555));
+    EXPECT_FALSE(ordnerBeschreibbar(ordner.string()));
+    if (::geteuid() == 0) {
+        // Root could still write there: a probe or access() would have said yes.
+        EXPECT_EQ(::access(ordner.c_str(), W_OK), 0);
+        // A folder of another user: the group and other bits count for root.
+        ASSERT_EQ(::chown(ordner.c_str(), 65534, 65534), 0);
+        fs::permissions(ordner, fs::perms(0755));
+        EXPECT_FALSE(ordnerBeschreibbar(ordner.string()));
+        fs::permissions(ordner, fs::perms(0757));
+        EXPECT_TRUE(ordnerBeschreibbar(ordner.string()));
+    }
+    fs::permissions(ordner, fs::perms(0755));
+}
+
 }  // namespace
 }  // namespace zelo
