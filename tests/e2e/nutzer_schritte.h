@@ -7,6 +7,7 @@
 // process and, under another user id, by the program e2e_nutzer_schritte.
 #include "e2e/programm_start.h"
 #include "e2e/wellen.h"
+#include "support/stereo_welle.h"
 #include "library/catalog.h"
 #include "playback/mix_anbindung.h"
 #include "playback/mix_befehle.h"
@@ -34,18 +35,11 @@ inline constexpr char kNutzerWelle[] = "programm.wav";
 // Two bars of a quiet sine at the edition's tempo, 44100 Hz stereo.
 inline void nutzerWelleSchreiben(const std::string& pfad, const EditionProfile& profil)
 {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(pfad.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr) << pfad;
     const long frames = 2L * profil.TaktSamples;
     std::vector<short> pcm(static_cast<std::size_t>(frames) * 2);
     for (long i = 0; i < frames; ++i)
         pcm[std::size_t(2 * i)] = pcm[std::size_t(2 * i + 1)] = short(8000 * std::sin(i * 2 * 3.14159265 * 220 / 44100));
-    sf_writef_short(f, pcm.data(), frames);
-    sf_close(f);
+    ASSERT_TRUE(test::schreibeStereoWelle(pfad, pcm)) << pfad;
 }
 
 // The whole road; `heim` is a folder of the user's for the wave and the export. The user's data

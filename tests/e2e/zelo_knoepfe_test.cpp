@@ -143,20 +143,20 @@ TEST_F(KnopfTest, StopButtonIsDarkAfterThePlayButtonStopped)
     wegZeigen();
     laufe(600);
     const QImage dunkel = bild(59);
-    QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(61).center());
+    klicke(61);
     laufe(300);
     ASSERT_TRUE(b().hooks.spielt());
-    QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(61).center());
+    klicke(61);
     laufe(100);
     ASSERT_FALSE(b().hooks.spielt());
     EXPECT_EQ(b().zustand(59), 0) << "the stop button lit only while the playback stopped";
 
     // A click on the stop button itself: its press starts a fade to active, the stop it
     // commands draws it passive, and after the fades it is still dark.
-    QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(61).center());
+    klicke(61);
     laufe(300);
     ASSERT_TRUE(b().hooks.spielt());
-    QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(59).center());
+    klicke(59);
     laufe(600);
     ASSERT_FALSE(b().hooks.spielt());
     EXPECT_EQ(b().zustand(59), 0);

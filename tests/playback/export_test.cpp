@@ -21,6 +21,7 @@
 #include "mixfile/mixfile.h"
 #include "playback/export.h"
 #include "playback/headless_export.h"
+#include "support/stereo_welle.h"
 
 namespace zelo {
 namespace {
@@ -297,16 +298,9 @@ TEST(WaveExport, EmbeddedWavesAreUnpackedIntoTheGivenSaveFolder)
     Produkt p;
     const std::string welle = (p.ordner / "eigen.wav").string();
     {
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 2;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* f = sf_open(welle.c_str(), SFM_WRITE, &info);
-        ASSERT_NE(f, nullptr);
         std::vector<short> pcm(static_cast<std::size_t>(p.profil.TaktSamples) * 2);
         for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = short(8000 * std::sin(double(i / 2) * 0.0314));
-        sf_writef_short(f, pcm.data(), p.profil.TaktSamples);
-        sf_close(f);
+        ASSERT_TRUE(test::schreibeStereoWelle(welle, pcm));
     }
     const int nr = SampleAnmelden(p.bib, welle, "Eigen", "Probe", 0, 12);
     ASSERT_GT(nr, 0);
