@@ -7,7 +7,7 @@ endfunction()
 
 # zelo_library(<name> SOURCES <files...> [LINK <targets...>])
 # A static library of one subsystem. Include paths start at src/, so code includes
-# "engine/engine.h", "shell/edition.h" and so on.
+# "engine/engine.h", "base/edition.h" and so on.
 function(zelo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

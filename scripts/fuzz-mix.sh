@@ -7,7 +7,7 @@ SEKUNDEN="${1:-60}"
 OUT="build-fuzz-mix"
 mkdir -p "$OUT/corpus"
 QUELLEN=(src/mixfile/*.cpp src/arrangement/*.cpp src/library/*.cpp
-         src/shell/edition.cpp src/shell/settings_store.cpp src/shell/text.cpp
+         src/base/edition.cpp src/base/settings_store.cpp src/base/text.cpp
          tests/mixfile/fuzz_mix_lesen.cpp)
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc "${QUELLEN[@]}" $(pkg-config --cflags --libs sndfile) -o "$OUT/fuzz_mix_lesen"

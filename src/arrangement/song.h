@@ -7,7 +7,7 @@
 #include <string>
 
 #include "arrangement/tracks.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 
 namespace zelo {
 

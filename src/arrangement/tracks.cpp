@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "arrangement/meldung.h"
-#include "shell/arith.h"
+#include "base/arith.h"
 
 namespace zelo {
 

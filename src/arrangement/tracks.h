@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/edition.h"
+#include "base/edition.h"
 
 namespace zelo {
 

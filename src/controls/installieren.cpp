@@ -2,7 +2,7 @@
 
 #include "controls/regler_steuerung.h"
 #include "screen/bildschirm.h"
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace zelo {
 

@@ -2,7 +2,7 @@
 
 #include "controls/popup_flaeche.h"
 #include "screen/zeichenflaeche.h"
-#include "shell/arith.h"
+#include "base/arith.h"
 
 #include <QImageReader>
 

@@ -7,8 +7,8 @@
 #include "engine/output_stage.h"
 #include "playback/play_state.h"
 #include "screen/bildschirm.h"
-#include "shell/arith.h"
-#include "shell/edition.h"
+#include "base/arith.h"
+#include "base/edition.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "controls/regler_werte.h"
 
-#include "shell/arith.h"
+#include "base/arith.h"
 
 #include <algorithm>
 

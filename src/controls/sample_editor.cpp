@@ -2,7 +2,7 @@
 // quick slider, drawn on the screen surface over a block of the arrangement.
 #include "controls/grafik_fx.h"
 
-#include "shell/arith.h"
+#include "base/arith.h"
 
 #include <algorithm>
 

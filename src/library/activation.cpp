@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "shell/arith.h"
-#include "shell/sichere_datei.h"
-#include "shell/text.h"
+#include "base/arith.h"
+#include "base/sichere_datei.h"
+#include "base/text.h"
 
 namespace zelo {
 

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/sichere_datei.h"
+#include "base/sichere_datei.h"
 
 namespace zelo {
 

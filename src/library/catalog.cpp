@@ -2,7 +2,7 @@
 
 #include <sndfile.h>
 
-#include "shell/arith.h"
+#include "base/arith.h"
 
 namespace zelo {
 

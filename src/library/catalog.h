@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/edition.h"
-#include "shell/settings_store.h"
+#include "base/edition.h"
+#include "base/settings_store.h"
 
 namespace zelo {
 

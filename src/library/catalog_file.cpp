@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "library/catalog.h"
-#include "shell/sichere_datei.h"
-#include "shell/text.h"
+#include "base/sichere_datei.h"
+#include "base/text.h"
 
 namespace zelo {
 

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "library/catalog.h"
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace zelo {
 

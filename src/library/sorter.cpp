@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace zelo {
 

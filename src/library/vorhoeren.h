@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "library/catalog.h"
-#include "shell/edition.h"
+#include "base/edition.h"
 
 namespace zelo {
 

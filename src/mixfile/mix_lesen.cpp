@@ -8,7 +8,7 @@
 
 #include "mixfile/mix_text.h"
 #include "mixfile/mixfile.h"
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace zelo {
 

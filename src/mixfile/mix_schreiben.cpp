@@ -6,7 +6,7 @@
 
 #include "mixfile/mix_text.h"
 #include "mixfile/mixfile.h"
-#include "shell/sichere_datei.h"
+#include "base/sichere_datei.h"
 
 namespace zelo {
 

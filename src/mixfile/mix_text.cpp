@@ -1,6 +1,6 @@
 #include "mixfile/mix_text.h"
 
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace zelo {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/arith.h"
+#include "base/arith.h"
 
 namespace zelo {
 

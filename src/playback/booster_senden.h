@@ -4,7 +4,7 @@
 // output start (play or export) sends them again from the switches and the stored values.
 
 #include "engine/output_stage.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 
 namespace zelo {
 

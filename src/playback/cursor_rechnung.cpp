@@ -1,7 +1,7 @@
 // Cursor position, time text and page turning.
 #include "playback/cursor_rechnung.h"
 
-#include "shell/arith.h"
+#include "base/arith.h"
 
 namespace zelo {
 

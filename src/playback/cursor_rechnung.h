@@ -7,7 +7,7 @@
 #include <string>
 
 #include "playback/play_state.h"
-#include "shell/edition.h"
+#include "base/edition.h"
 
 namespace zelo {
 

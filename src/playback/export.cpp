@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "playback/fest.h"
-#include "shell/arith.h"
+#include "base/arith.h"
 
 namespace zelo {
 

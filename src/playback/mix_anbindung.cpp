@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace zelo {
 

@@ -12,8 +12,8 @@
 #include <system_error>
 
 #include "library/catalog.h"
-#include "shell/arith.h"
-#include "shell/text.h"
+#include "base/arith.h"
+#include "base/text.h"
 
 namespace zelo {
 

@@ -1,6 +1,6 @@
 #include "playback/timer_schritt.h"
 
-#include "shell/arith.h"
+#include "base/arith.h"
 
 namespace zelo {
 

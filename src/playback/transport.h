@@ -14,7 +14,7 @@
 #include "engine/output_stage.h"
 #include "playback/play_state.h"
 #include "playback/sample_quellen.h"
-#include "shell/edition.h"
+#include "base/edition.h"
 
 namespace zelo {
 

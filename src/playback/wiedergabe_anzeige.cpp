@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shell/arith.h"
+#include "base/arith.h"
 
 namespace zelo {
 

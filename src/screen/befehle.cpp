@@ -2,7 +2,7 @@
 // rest goes to the subsystem that owns it (hooks.befehl with its Teil).
 #include "screen/bildschirm.h"
 
-#include "shell/arith.h"
+#include "base/arith.h"
 
 namespace zelo {
 

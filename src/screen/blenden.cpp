@@ -1,6 +1,6 @@
 #include "screen/blenden.h"
 
-#include "shell/arith.h"
+#include "base/arith.h"
 
 #include <algorithm>
 

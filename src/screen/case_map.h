@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace zelo {
 

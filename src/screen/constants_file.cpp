@@ -2,7 +2,7 @@
 
 #include "screen/data_file.h"
 #include "screen/number_text.h"
-#include "shell/arith.h"
+#include "base/arith.h"
 
 namespace zelo {
 

@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "library/catalog.h"
 #include "screen/menues.h"
 
 namespace zelo {
@@ -169,35 +168,8 @@ std::string DateiDialoge::waveImport(const std::string& ordner, bool fuerEditor)
 
 // ---- Rename dialog ---------------------------------------------------------------------------
 
-std::string KatalogName(const std::string& text)
-{
-    std::string s = text;
-    for (char& c : s) {
-        if (c == '"') c = '\'';
-        else if (c == '\r' || c == '\n') c = ' ';
-    }
-    const char* leer = " \t";
-    const auto a = s.find_first_not_of(leer);
-    if (a == std::string::npos) return {};
-    s = s.substr(a, s.find_last_not_of(leer) - a + 1);
-    if (s.size() > 250) {
-        s.resize(250);
-        // Never leave half a UTF-8 character at the cut.
-        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
-        if (!s.empty() && (static_cast<unsigned char>(s.back()) & 0x80)) s.pop_back();
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-    }
-    return s;
-}
-
-void Umbenennen(SampleInfo& eintrag, const std::string& text1, const std::string& text2, Einstellungen& einstellungen)
-{
-    eintrag.Name = KatalogName(text1);
-    eintrag.Name2 = KatalogName(text2);
-    einstellungen.GeaendertFlag = true;
-}
-
-UmbenennenDialog::UmbenennenDialog(const TextTabellen& texte, const SampleInfo& eintrag, bool fluss, QWidget* eltern)
+UmbenennenDialog::UmbenennenDialog(const TextTabellen& texte, const std::string& name, const std::string& name2, bool fluss,
+                                   QWidget* eltern)
     : QDialog(eltern)
 {
     QFont schrift("Arial");
@@ -208,8 +180,8 @@ UmbenennenDialog::UmbenennenDialog(const TextTabellen& texte, const SampleInfo& 
     Label2 = new QLabel(this);
     Label3 = new QLabel(this);
     Label4 = new QLabel(this);
-    Text1 = new QLineEdit(q(eintrag.Name), this);
-    Text2 = new QLineEdit(q(eintrag.Name2), this);
+    Text1 = new QLineEdit(q(name), this);
+    Text2 = new QLineEdit(q(name2), this);
     ok = new QPushButton(this);
     abb = new QPushButton(this);
     for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2), static_cast<QWidget*>(ok),
@@ -243,14 +215,14 @@ UmbenennenDialog::UmbenennenDialog(const TextTabellen& texte, const SampleInfo& 
     connect(abb, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool UmbenennenZeigen(const TextTabellen& texte, SampleInfo& eintrag, Einstellungen& einstellungen,
-                      const DialogZeigen& zeigen, bool fluss, QWidget* eltern)
+std::optional<std::pair<std::string, std::string>> UmbenennenZeigen(const TextTabellen& texte, const std::string& name,
+                                                                    const std::string& name2, const DialogZeigen& zeigen,
+                                                                    bool fluss, QWidget* eltern)
 {
-    UmbenennenDialog d(texte, eintrag, fluss, eltern);
+    UmbenennenDialog d(texte, name, name2, fluss, eltern);
     const int r = zeigen ? zeigen(d) : d.exec();
-    if (r != QDialog::Accepted) return false;
-    Umbenennen(eintrag, d.Text1->text().toStdString(), d.Text2->text().toStdString(), einstellungen);
-    return true;
+    if (r != QDialog::Accepted) return std::nullopt;
+    return std::make_pair(d.Text1->text().toStdString(), d.Text2->text().toStdString());
 }
 
 // ---- Help window -----------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "screen/texts.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 
 class QCheckBox;
 class QFileDialog;
@@ -22,7 +22,6 @@ class QPushButton;
 
 namespace zelo {
 
-struct SampleInfo;
 
 // Shows a dialog and returns its result code; empty = exec().
 using DialogZeigen = std::function<int(QDialog&)>;
@@ -72,16 +71,12 @@ private:
 
 // ---- Rename dialog ---------------------------------------------------------------------------
 
-// A catalog name from the dialog: trimmed, at most 250 characters, a double quote becomes an
-// apostrophe and a line break a space (catalog fields have no escape).
-std::string KatalogName(const std::string& text);
-// `ok` of the rename dialog: the entry's two names; the catalog counts as changed.
-void Umbenennen(SampleInfo& eintrag, const std::string& text1, const std::string& text2, Einstellungen& einstellungen);
-
+// The form that asks for a sample's two names; the catalog's rules for them live with the
+// catalog (`library/umbenennen.h`).
 class UmbenennenDialog : public QDialog {
 public:
     // `fluss`: the groove generator's flows use their own captions.
-    UmbenennenDialog(const TextTabellen& texte, const SampleInfo& eintrag, bool fluss = false,
+    UmbenennenDialog(const TextTabellen& texte, const std::string& name, const std::string& name2, bool fluss = false,
                      QWidget* eltern = nullptr);
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
@@ -93,9 +88,11 @@ public:
     QPushButton* abb = nullptr;
 };
 
-// Shows the dialog for the entry; true when ok renamed it.
-bool UmbenennenZeigen(const TextTabellen& texte, SampleInfo& eintrag, Einstellungen& einstellungen,
-                      const DialogZeigen& zeigen = {}, bool fluss = false, QWidget* eltern = nullptr);
+// Shows the dialog with the two names; the texts as typed when ok was pressed, nothing on cancel.
+std::optional<std::pair<std::string, std::string>> UmbenennenZeigen(const TextTabellen& texte, const std::string& name,
+                                                                    const std::string& name2,
+                                                                    const DialogZeigen& zeigen = {}, bool fluss = false,
+                                                                    QWidget* eltern = nullptr);
 
 // ---- Help window -----------------------------------------------------------------------------
 

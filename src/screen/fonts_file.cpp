@@ -4,8 +4,8 @@
 
 #include "screen/line_reader.h"
 #include "screen/number_text.h"
-#include "shell/arith.h"
-#include "shell/text.h"
+#include "base/arith.h"
+#include "base/text.h"
 
 namespace zelo {
 

@@ -5,7 +5,7 @@
 #include "screen/constants_file.h"
 #include "screen/data_file.h"
 #include "screen/temp_files.h"
-#include "shell/platform.h"
+#include "base/platform.h"
 
 namespace zelo {
 

@@ -13,7 +13,7 @@
 
 #include "screen/data_message.h"
 #include "screen/screen_data.h"
-#include "shell/edition.h"
+#include "base/edition.h"
 
 namespace zelo {
 

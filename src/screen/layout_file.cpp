@@ -5,7 +5,7 @@
 
 #include "screen/line_reader.h"
 #include "screen/number_text.h"
-#include "shell/arith.h"
+#include "base/arith.h"
 
 namespace zelo {
 

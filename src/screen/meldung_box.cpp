@@ -1,7 +1,7 @@
 #include "screen/meldung_box.h"
 
-#include "shell/arith.h"
-#include "shell/text.h"
+#include "base/arith.h"
+#include "base/text.h"
 
 #include <QApplication>
 #include <QFontMetrics>

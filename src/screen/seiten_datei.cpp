@@ -3,8 +3,8 @@
 #include "screen/data_file.h"
 #include "screen/line_reader.h"
 #include "screen/number_text.h"
-#include "shell/arith.h"
-#include "shell/text.h"
+#include "base/arith.h"
+#include "base/text.h"
 
 #include <algorithm>
 

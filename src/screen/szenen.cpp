@@ -1,7 +1,7 @@
 // Scenes: which full-screen scene and overlay are shown, their pictures and objects.
 #include "screen/bildschirm.h"
 
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace zelo {
 

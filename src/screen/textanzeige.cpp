@@ -1,7 +1,7 @@
 // Status texts drawn into the areas of screen objects over their passive look.
 #include "screen/bildschirm.h"
 
-#include "shell/text.h"
+#include "base/text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

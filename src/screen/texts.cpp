@@ -2,8 +2,8 @@
 
 #include "screen/data_file.h"
 #include "screen/seiten_objekt.h"
-#include "shell/arith.h"
-#include "shell/text.h"
+#include "base/arith.h"
+#include "base/text.h"
 
 namespace zelo {
 

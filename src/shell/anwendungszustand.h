@@ -19,9 +19,9 @@
 #include "playback/play_state.h"
 #include "playback/sample_quellen.h"
 #include "playback/transport.h"
-#include "shell/edition.h"
-#include "shell/anzeige_anbindung.h"
-#include "shell/settings_store.h"
+#include "base/edition.h"
+#include "playback/anzeige_anbindung.h"
+#include "base/settings_store.h"
 
 namespace zelo {
 

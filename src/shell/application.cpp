@@ -12,13 +12,13 @@
 #include "screen/meldung_box.h"
 #include "screen/menues.h"
 #include "screen/data_file.h"
-#include "shell/copy_if_newer.h"
+#include "base/copy_if_newer.h"
 #include "shell/main_window.h"
-#include "shell/wiedergabe_anbindung.h"
-#include "shell/platform.h"
+#include "playback/wiedergabe_anbindung.h"
+#include "base/platform.h"
 #include "shell/quit_signal.h"
 #include "shell/single_instance.h"
-#include "shell/text.h"
+#include "base/text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -404,13 +404,8 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     // The rename form on a copy of the entry: the view writes the names back itself.
     ad.NamenFragen = [this](const std::string& name, const std::string& name2,
                             const std::string& datei) -> std::optional<std::pair<std::string, std::string>> {
-        SampleInfo eintrag;
-        eintrag.Name = name;
-        eintrag.Name2 = name2;
-        eintrag.Datei = datei;
-        UmbenennenDialog dialog(screen.texte, eintrag, false, fenster.get());
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return std::make_pair(dialog.Text1->text().toStdString(), dialog.Text2->text().toStdString());
+        (void)datei;  // the form shows the names only
+        return UmbenennenZeigen(screen.texte, name, name2, {}, false, fenster.get());
     };
     installiereAnordnung(b, an);
 

@@ -13,14 +13,14 @@
 #include "shell/anwendungszustand.h"
 #include "shell/bibliothek_dienste.h"
 #include "shell/box_meldungen.h"
-#include "shell/edition.h"
+#include "base/edition.h"
 #include "shell/layout.h"
 #include "shell/main_loop.h"
 #include "shell/message_box.h"
 #include "shell/options.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 #include "shell/pointer.h"
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 #include "shell/startup_values.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "shell/layout.h"
 
-#include "shell/arith.h"
+#include "base/arith.h"
 
 #include <array>
 

@@ -4,8 +4,8 @@
 #include "screen/laden.h"
 #include "screen/texts.h"
 #include "shell/options.h"
-#include "shell/paths.h"
-#include "shell/platform.h"
+#include "base/paths.h"
+#include "base/platform.h"
 
 #include <QApplication>
 

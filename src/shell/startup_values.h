@@ -3,8 +3,8 @@
 // animator pictures, the style mixes of the Special Edition, and the array bounds that
 // follow from the edition profile.
 
-#include "shell/edition.h"
-#include "shell/settings_store.h"
+#include "base/edition.h"
+#include "base/settings_store.h"
 
 #include <string>
 #include <string_view>

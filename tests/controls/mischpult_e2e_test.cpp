@@ -12,7 +12,7 @@
 #include "screen/bildschirm.h"
 #include "screen/data_file.h"
 #include "screen/laden.h"
-#include "shell/edition.h"
+#include "base/edition.h"
 
 #include "../mixfile/mix_fixture.h"
 

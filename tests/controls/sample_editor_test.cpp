@@ -6,7 +6,7 @@
 #include "arrangement/song.h"
 #include "playback/play_state.h"
 #include "screen/bildschirm.h"
-#include "shell/edition.h"
+#include "base/edition.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -9,7 +9,7 @@
 #include "engine/units.h"
 #include "playback/play_state.h"
 #include "screen/bildschirm.h"
-#include "shell/edition.h"
+#include "base/edition.h"
 
 #include "../engine/engine_test_util.h"
 

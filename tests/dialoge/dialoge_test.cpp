@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "library/catalog.h"
+#include "library/umbenennen.h"
 #include "screen/dialoge.h"
 #include "screen/menues.h"
 
@@ -223,7 +224,13 @@ TEST(Umbenennen, OkRenamesTheEntryAndCancelKeepsIt)
     s.Name = "Old";
     s.Name2 = "Two";
     Einstellungen e;
-    const bool abgebrochen = UmbenennenZeigen(t, s, e, [](QDialog& d) {
+    // The form hands back what was typed; the catalog's rules make the names of it.
+    auto zeigen = [&](const DialogZeigen& klicken) {
+        const auto namen = UmbenennenZeigen(t, s.Name, s.Name2, klicken);
+        if (namen) Umbenennen(s, namen->first, namen->second, e);
+        return namen.has_value();
+    };
+    const bool abgebrochen = zeigen([](QDialog& d) {
         auto& u = static_cast<UmbenennenDialog&>(d);
         u.Text1->setText("Changed");
         u.abb->click();
@@ -233,7 +240,7 @@ TEST(Umbenennen, OkRenamesTheEntryAndCancelKeepsIt)
     EXPECT_EQ(s.Name, "Old");
     EXPECT_FALSE(e.GeaendertFlag);
 
-    const bool ok = UmbenennenZeigen(t, s, e, [](QDialog& d) {
+    const bool ok = zeigen([](QDialog& d) {
         auto& u = static_cast<UmbenennenDialog&>(d);
         EXPECT_EQ(u.Text1->text(), "Old");
         EXPECT_EQ(u.Label1->text(), "T111");
@@ -251,7 +258,7 @@ TEST(Umbenennen, OkRenamesTheEntryAndCancelKeepsIt)
     EXPECT_EQ(s.Name2, "line");
     EXPECT_TRUE(e.GeaendertFlag);
 
-    UmbenennenDialog fluss(t, s, true);
+    UmbenennenDialog fluss(t, s.Name, s.Name2, true);
     EXPECT_EQ(fluss.Label1->text(), "Rename flow");
     EXPECT_EQ(fluss.Label3->text(), "Flow name");
 }

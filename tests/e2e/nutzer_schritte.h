@@ -12,7 +12,7 @@
 #include "playback/mix_anbindung.h"
 #include "playback/mix_befehle.h"
 #include "shell/main_window.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 
 #include <gtest/gtest.h>
 

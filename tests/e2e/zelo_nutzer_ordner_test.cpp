@@ -4,7 +4,7 @@
 // (when the test runs as root and such a user exists).
 #include "e2e/nutzer_schritte.h"
 #include "e2e/wellen.h"
-#include "shell/platform.h"
+#include "base/platform.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "library/catalog.h"
-#include "shell/sichere_datei.h"
+#include "base/sichere_datei.h"
 #include "test_support.h"
 
 namespace zelo {

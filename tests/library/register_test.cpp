@@ -1,7 +1,7 @@
 #include <sndfile.h>
 
 #include "library/catalog.h"
-#include "shell/text.h"
+#include "base/text.h"
 #include "test_support.h"
 
 namespace zelo {

@@ -2,8 +2,8 @@
 // root, the page carries the edition's title, and it is a self-contained page a browser loads
 // as written (balanced elements, links only to anchors of the same page, nothing fetched).
 #include "screen/dialoge.h"
-#include "shell/edition.h"
-#include "shell/paths.h"
+#include "base/edition.h"
+#include "base/paths.h"
 
 #include <QGuiApplication>
 #include <QString>

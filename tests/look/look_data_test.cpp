@@ -3,7 +3,7 @@
 
 #include "screen/laden.h"
 #include "screen/layout_file.h"
-#include "shell/edition.h"
+#include "base/edition.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "arrangement/song.h"
 #include "library/catalog.h"
 #include "mixfile/mixfile.h"
-#include "shell/platform.h"
+#include "base/platform.h"
 
 namespace zelo::test {
 

@@ -1,7 +1,7 @@
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "composition.h"
 #include "library/catalog.h"
 #include "mixfile/mixfile.h"
-#include "shell/edition.h"
+#include "base/edition.h"
 
 namespace {
 

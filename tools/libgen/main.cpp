@@ -15,8 +15,8 @@
 
 #include "content.h"
 #include "library/catalog.h"
-#include "shell/edition.h"
-#include "shell/sichere_datei.h"
+#include "base/edition.h"
+#include "base/sichere_datei.h"
 
 namespace {
 

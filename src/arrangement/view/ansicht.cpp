@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "screen/bildschirm.h"
-#include "shell/arith.h"
+#include "base/arith.h"
 
 namespace zelo {
 

@@ -1,4 +1,4 @@
-#include "shell/sichere_datei.h"
+#include "base/sichere_datei.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "shell/copy_if_newer.h"
-#include "temp_dir.h"
+#include "base/copy_if_newer.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

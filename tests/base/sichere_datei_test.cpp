@@ -1,5 +1,5 @@
-#include "shell/sichere_datei.h"
-#include "temp_dir.h"
+#include "base/sichere_datei.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

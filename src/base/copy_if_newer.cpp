@@ -1,4 +1,4 @@
-#include "shell/copy_if_newer.h"
+#include "base/copy_if_newer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

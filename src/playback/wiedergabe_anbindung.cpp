@@ -1,4 +1,4 @@
-#include "shell/wiedergabe_anbindung.h"
+#include "playback/wiedergabe_anbindung.h"
 
 #include "playback/transport.h"
 #include "screen/bildschirm.h"

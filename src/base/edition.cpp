@@ -1,7 +1,7 @@
-#include "shell/edition.h"
+#include "base/edition.h"
 
-#include "shell/arith.h"
-#include "shell/text.h"
+#include "base/arith.h"
+#include "base/text.h"
 
 namespace zelo {
 

@@ -1,4 +1,4 @@
-#include "shell/edition.h"
+#include "base/edition.h"
 
 #include <gtest/gtest.h>
 

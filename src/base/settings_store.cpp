@@ -1,6 +1,6 @@
-#include "shell/settings_store.h"
+#include "base/settings_store.h"
 
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace zelo {
 

@@ -1,6 +1,6 @@
-#include "shell/platform.h"
-#include "shell/paths.h"
-#include "temp_dir.h"
+#include "base/platform.h"
+#include "base/paths.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

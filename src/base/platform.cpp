@@ -1,6 +1,6 @@
-#include "shell/platform.h"
+#include "base/platform.h"
 
-#include "shell/text.h"
+#include "base/text.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>

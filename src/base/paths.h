@@ -2,7 +2,7 @@
 // The program's folders. All folder texts end with "/" unless stated. Called on the UI thread
 // at start-up and by `zelo --export`; every function here touches only the file system.
 
-#include "shell/edition.h"
+#include "base/edition.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "shell/arith.h"
-#include "shell/text.h"
+#include "base/arith.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/anzeige_anbindung.h"
+#include "playback/anzeige_anbindung.h"
 
 #include "playback/wiedergabe_anzeige.h"
 
