@@ -182,11 +182,12 @@ ZeloApp::ZeloApp(Optionen o, std::string ordner) : optionen(std::move(o)), progr
 ZeloApp::~ZeloApp()
 {
     // The screen's parts (arrangement view, controls, mix commands) go first, once no hook
-    // reaches them any more; then the window before the screen it shows, the screen (whose
+    // and no command of the application or the transport reaches them any more; then the window before the screen it shows, the screen (whose
     // hooks reach playback) before the playback state, and all of them before the engine.
     anwendungsTeil_.trennen();
     if (daten_) {
         bildschirm->hooks = BildschirmHooks{};
+        daten_->wiedergabeTeil.trennen();
         daten_->wiedergabe.hooks = WiedergabeHooks{};
         daten_->teileAbbauen();
     }
