@@ -312,18 +312,33 @@ TEST(BoosterSenden, SwitchesDecideWhatIsOnWithBrokenValuesSkipped)
     EXPECT_FALSE(stufe.stereoWideOn());
 }
 
+// A part of the screen that notes the keys it sees and takes them.
+struct TastenZeuge final : BildschirmTeil {
+    std::vector<TastenAktion> tasten;
+    bool taste(TastenAktion a) override
+    {
+        tasten.push_back(a);
+        return true;
+    }
+};
+
+TEST(MixAnbindung, TheDiskMenusImportEntryIsTheImportKeyOfThePartsAfterTheMixCommands)
+{
+    Buehne s;
+    installiereMixBefehle(s.b, s.anbindung);
+    TastenZeuge davor, danach;
+    const TeilVerbindung v1 = s.b.teile.anmelden(TeilRang::Regler, davor);
+    const TeilVerbindung v2 = s.b.teile.anmelden(TeilRang::Anwendung, danach);
+    presetstart(kMenueDisk, 2, s.anbindung.menues.aktionen, s.b.data.texte);
+    EXPECT_TRUE(davor.tasten.empty());
+    EXPECT_EQ(danach.tasten, std::vector<TastenAktion>{TastenAktion::Import});
+}
+
 TEST(MixAnbindung, DiskMenuSaveAndLoadKeyThroughTheScreen)
 {
     Buehne s;
     installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
-    struct TastenZeuge final : BildschirmTeil {
-        std::vector<TastenAktion> tasten;
-        bool taste(TastenAktion a) override
-        {
-            tasten.push_back(a);
-            return true;
-        }
-    } zeuge;
+    TastenZeuge zeuge;
     const TeilVerbindung spaeter = s.b.teile.anmelden(TeilRang::Anwendung, zeuge);
     const std::vector<TastenAktion>& vorher = zeuge.tasten;
     int stops = 0;
