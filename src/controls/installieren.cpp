@@ -1,5 +1,7 @@
 #include "controls/installieren.h"
 
+#include <memory>
+
 #include "controls/regler_steuerung.h"
 #include "screen/bildschirm.h"
 #include "base/text.h"
@@ -20,6 +22,28 @@ bool istLautsprecher(int onr)
     return (onr >= 970 && onr <= 985) || (onr >= 987 && onr <= 1002) || (onr >= 1051 && onr <= 1082);
 }
 
+// Speaker switches are the controls' whatever their owner; every key closes the block editor
+// first and goes on to the next part.
+class ReglerTeil final : public BildschirmTeil {
+public:
+    explicit ReglerTeil(ReglerSteuerung& r) : r(r) {}
+
+    bool befehl(Teil, int onr, const Klick&) override
+    {
+        if (!istLautsprecher(onr)) return false;
+        r.LautsprecherSchalter(onr);
+        return true;
+    }
+    bool taste(TastenAktion) override
+    {
+        r.SofortAusQuick();
+        return false;
+    }
+
+private:
+    ReglerSteuerung& r;
+};
+
 }  // namespace
 
 void installiereRegler(Bildschirm& b, ReglerSteuerung& r)
@@ -39,20 +63,8 @@ void installiereRegler(Bildschirm& b, ReglerSteuerung& r)
         if (istPanBefehl(befehl)) r.PanKnoepfe(befehl);
         if (studio) studio(befehl);
     };
-    auto befehl = h.befehl;
-    h.befehl = [&r, befehl](Teil t, int onr, const Klick& k) {
-        if (istLautsprecher(onr)) {
-            r.LautsprecherSchalter(onr);
-            return;
-        }
-        if (befehl) befehl(t, onr, k);
-    };
-    // Key commands and presses outside the controls close the block editor first.
-    auto taste = h.taste;
-    h.taste = [&r, taste](const std::string& aktion) {
-        r.SofortAusQuick();
-        if (taste) taste(aktion);
-    };
+    r.bildschirmTeil = b.teile.anmelden(TeilRang::Regler, std::make_unique<ReglerTeil>(r));
+    // Presses outside the controls close the block editor first.
     auto sofort = h.schnellVorhoerenStop;
     h.schnellVorhoerenStop = [&r, sofort](const std::string& mode) {
         r.SofortAusQuick();

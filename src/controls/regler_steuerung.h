@@ -13,6 +13,7 @@
 #include "controls/pan_knopf.h"
 #include "controls/popup_flaeche.h"
 #include "controls/schirm_flaeche.h"
+#include "screen/bildschirm_teil.h"
 
 namespace zelo {
 
@@ -73,6 +74,7 @@ public:
     SchirmFlaeche schirm;
     ReglerZustand z;
     ReglerZiele ziele;
+    TeilVerbindung bildschirmTeil;  // its commands and keys on the screen (installiereRegler)
 
     // Sliders of the scenes
     void ReglerAktivieren();

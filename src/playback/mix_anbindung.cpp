@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "base/text.h"
 
 namespace zelo {
@@ -14,6 +16,55 @@ void rufe(const F& f, A&&... a)
 {
     if (f) f(std::forward<A>(a)...);
 }
+
+// The disk and web menu buttons, the help button and the load, save and export keys.
+class MixTeil final : public BildschirmTeil {
+public:
+    MixTeil(Bildschirm& b, MixAnbindung& a) : b(b), a(a) {}
+
+    bool befehl(Teil t, int onr, const Klick& k) override
+    {
+        if (t == Teil::Menue && onr == 18) {
+            rufe(b.hooks.AllStop, std::string("Normal"));
+            b.z.DialogOffen = true;
+            const LayoutZustand& l = b.data.layout;
+            QMenu* menue = a.menues.DiskMenue(kMenueDisk, k.x + l.OffsetX, k.y + l.OffsetY, a.fenster);
+            b.blenden.Plotpassiv(18);
+            // The menu does not block: the window comes to the front when it closes. Raised
+            // while the menu is open, it would cover the menu.
+            if (a.fenster && menue)
+                QObject::connect(menue, &QMenu::aboutToHide, a.fenster, [f = a.fenster] { f->raise(); });
+            return true;
+        }
+        if (t == Teil::Menue && onr == 16) {
+            if (b.edition.IstSE2) presetstart(kMenueWeb, 1, a.menues.aktionen, b.data.texte);
+            else a.menues.DiskMenue(kMenueWeb, k.x + b.data.layout.OffsetX, k.y + b.data.layout.OffsetY, a.fenster);
+            b.blenden.Plotpassiv(16);
+            return true;
+        }
+        if (t == Teil::Hilfe && onr == 14) {
+            rufe(b.hooks.AllStop, std::string("Normal"));
+            a.HilfeBefehl();
+            b.blenden.Plotpassiv(14);
+            return true;
+        }
+        return false;
+    }
+
+    bool taste(TastenAktion aktion) override
+    {
+        switch (aktion) {
+        case TastenAktion::Laden: a.befehle.MixLadenBefehl(); return true;
+        case TastenAktion::Speichern: a.befehle.MixSpeichernBefehl(); return true;
+        case TastenAktion::Export: a.ExportBefehl(); return true;
+        default: return false;
+        }
+    }
+
+private:
+    Bildschirm& b;
+    MixAnbindung& a;
+};
 
 }  // namespace
 
@@ -66,12 +117,12 @@ void installiereMixBefehle(Bildschirm& b, MixAnbindung& a)
         }
     };
 
-    auto vorigeTaste = b.hooks.taste;
     MenueAktionen& m = a.menues.aktionen;
     m.mixLaden = [&a] { a.befehle.MixLadenBefehl(); };
     m.mixSpeichern = [&a] { a.befehle.MixSpeichernBefehl(); };
     m.waveExport = [&a] { a.ExportBefehl(); };
-    m.waveImport = [vorigeTaste] { rufe(vorigeTaste, std::string("import")); };
+    // The import entry is the import key of the parts after the mix commands.
+    m.waveImport = [&b] { b.teile.taste(TastenAktion::Import, TeilRang::MixBefehle); };
     m.archivOeffnen = [&b] {
         rufe(b.hooks.AllStop, std::string("Normal"));
         rufe(b.hooks.StudioFenster, std::string("archiv on"));
@@ -81,41 +132,7 @@ void installiereMixBefehle(Bildschirm& b, MixAnbindung& a)
         b.blenden.Plotpassiv(16);
     };
 
-    b.hooks.taste = [&a, vorigeTaste](const std::string& aktion) {
-        if (aktion == "laden") a.befehle.MixLadenBefehl();
-        else if (aktion == "speichern") a.befehle.MixSpeichernBefehl();
-        else if (aktion == "export") a.ExportBefehl();
-        else rufe(vorigeTaste, aktion);
-    };
-
-    auto vorigerBefehl = b.hooks.befehl;
-    b.hooks.befehl = [&a, &b, vorigerBefehl](Teil t, int onr, const Klick& k) {
-        if (t == Teil::Menue && onr == 18) {
-            rufe(b.hooks.AllStop, std::string("Normal"));
-            b.z.DialogOffen = true;
-            const LayoutZustand& l = b.data.layout;
-            QMenu* menue = a.menues.DiskMenue(kMenueDisk, k.x + l.OffsetX, k.y + l.OffsetY, a.fenster);
-            b.blenden.Plotpassiv(18);
-            // The menu does not block: the window comes to the front when it closes. Raised
-            // while the menu is open, it would cover the menu.
-            if (a.fenster && menue)
-                QObject::connect(menue, &QMenu::aboutToHide, a.fenster, [f = a.fenster] { f->raise(); });
-            return;
-        }
-        if (t == Teil::Menue && onr == 16) {
-            if (b.edition.IstSE2) presetstart(kMenueWeb, 1, a.menues.aktionen, b.data.texte);
-            else a.menues.DiskMenue(kMenueWeb, k.x + b.data.layout.OffsetX, k.y + b.data.layout.OffsetY, a.fenster);
-            b.blenden.Plotpassiv(16);
-            return;
-        }
-        if (t == Teil::Hilfe && onr == 14) {
-            rufe(b.hooks.AllStop, std::string("Normal"));
-            a.HilfeBefehl();
-            b.blenden.Plotpassiv(14);
-            return;
-        }
-        rufe(vorigerBefehl, t, onr, k);
-    };
+    a.bildschirmTeil = b.teile.anmelden(TeilRang::MixBefehle, std::make_unique<MixTeil>(b, a));
 }
 
 }  // namespace zelo

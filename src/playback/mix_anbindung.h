@@ -1,7 +1,7 @@
 #pragma once
 // Connects the mix commands, the wave export, the disk and web menus and the help window to
 // the skinned screen: the menu buttons, the help button and the keys for load, save and
-// export. Everything not handled here goes on to the functions that were there before.
+// export. Everything not handled here goes on to the next part of the screen.
 
 #include <functional>
 #include <memory>
@@ -33,6 +33,7 @@ struct MixAnbindung {
     Einstellungen* einstellungen = nullptr;
     DialogZeigen hilfeZeigen;            // tests answer the help window here
     QWidget* fenster = nullptr;          // the main window: menus open at its pixels
+    TeilVerbindung bildschirmTeil;       // the menu and help buttons and the keys (installiereMixBefehle)
 
     // The export command: asks for the file and starts the render, which the main-loop ticks
     // carry on.
@@ -41,7 +42,7 @@ struct MixAnbindung {
 };
 
 // Fills the dialogs of the mix commands, the menu buttons (objects 16 and 18), the help button
-// (object 14) and the keys "laden", "speichern" and "export" of the screen. The shell calls it
+// (object 14) and the load, save and export keys of the screen. The shell calls it
 // once after the screen, the playback and the mix commands exist.
 void installiereMixBefehle(Bildschirm& b, MixAnbindung& anbindung);
 

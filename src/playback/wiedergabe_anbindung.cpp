@@ -1,5 +1,7 @@
 #include "playback/wiedergabe_anbindung.h"
 
+#include <memory>
+
 #include "playback/transport.h"
 #include "screen/bildschirm.h"
 
@@ -19,9 +21,25 @@ void knopf(Bildschirm& b, int n, bool an)
     else b.blenden.PlotpassivSchnell(n);
 }
 
+// The stop button also stops the drum sequencer.
+class WiedergabeTeil final : public BildschirmTeil {
+public:
+    explicit WiedergabeTeil(Wiedergabe& w) : w(w) {}
+
+    bool befehl(Teil t, int onr, const Klick&) override
+    {
+        if (t != Teil::Transport || onr != kStopKnopf) return false;
+        w.engine().ADSoff();
+        return true;
+    }
+
+private:
+    Wiedergabe& w;
+};
+
 }  // namespace
 
-void installiereWiedergabe(Bildschirm& b, Wiedergabe& w)
+TeilVerbindung installiereWiedergabe(Bildschirm& b, Wiedergabe& w)
 {
     BildschirmHooks& h = b.hooks;
     h.PlayInit = [&w](const std::string& modus) { w.PlayInit(modus); };
@@ -41,15 +59,6 @@ void installiereWiedergabe(Bildschirm& b, Wiedergabe& w)
         if (w.hooks.MarkerSetzen) w.hooks.MarkerSetzen(0);
     };
 
-    auto vorher = h.befehl;
-    h.befehl = [vorher, &w](Teil t, int onr, const Klick& k) {
-        if (t == Teil::Transport && onr == kStopKnopf) {
-            w.engine().ADSoff();  // the stop button also stops the drum sequencer
-            return;
-        }
-        if (vorher) vorher(t, onr, k);
-    };
-
     w.hooks.StopKnopf = [&b](bool an) { knopf(b, kStopKnopf, an); };
     w.hooks.PlayKnoepfe = [&b](bool an) {
         knopf(b, kPlayKnopf, an);
@@ -60,6 +69,7 @@ void installiereWiedergabe(Bildschirm& b, Wiedergabe& w)
         if (b.hooks.zeiger) b.hooks.zeiger(warten ? "warten" : "normal");
         else if (zeigerVorher) zeigerVorher(warten);
     };
+    return b.teile.anmelden(TeilRang::Wiedergabe, std::make_unique<WiedergabeTeil>(w));
 }
 
 }  // namespace zelo

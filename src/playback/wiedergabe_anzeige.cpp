@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "base/arith.h"
 
@@ -258,6 +259,20 @@ void WiedergabeAnzeige::AusgabePegel(int links, int rechts)
     vu(45, pegelR_ / 1000.0);
 }
 
+namespace {
+
+// A scene or overlay paints over the rows: the line comes off while they still lie under it.
+class CursorLinieTeil final : public BildschirmTeil {
+public:
+    explicit CursorLinieTeil(WiedergabeAnzeige& anzeige) : anzeige(anzeige) {}
+    void vorSzenenwechsel() override { anzeige.CursorWeg(); }
+
+private:
+    WiedergabeAnzeige& anzeige;
+};
+
+}  // namespace
+
 void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeige& anzeige,
                                   const MixEinstellungen& mix)
 {
@@ -276,12 +291,7 @@ void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeig
         if (vorigerNull) vorigerNull();
         anzeige.ZeitNull();
     };
-    // A scene or overlay paints over the rows: the line comes off while they still lie under it.
-    auto vorigerWechsel = b.hooks.vorSzenenwechsel;
-    b.hooks.vorSzenenwechsel = [&anzeige, vorigerWechsel] {
-        if (vorigerWechsel) vorigerWechsel();
-        anzeige.CursorWeg();
-    };
+    anzeige.bildschirmTeil = b.teile.anmelden(TeilRang::Anzeige, std::make_unique<CursorLinieTeil>(anzeige));
     auto vorigerWeg = w.hooks.CursorWeg;
     w.hooks.CursorWeg = [&anzeige, vorigerWeg] {
         if (vorigerWeg) vorigerWeg();

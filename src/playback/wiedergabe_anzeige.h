@@ -52,6 +52,7 @@ public:
     WiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, CursorAnsicht& ansicht, CursorZustand& cursor);
 
     AnzeigeDienste dienste;
+    TeilVerbindung bildschirmTeil;  // the line comes off before a scene change (installiereWiedergabeAnzeige)
 
     // The drawing part of one cursor step (time, line, recording, page turn).
     void CursorZeichnen(std::int64_t d, std::int32_t cursorTakt);
@@ -99,7 +100,8 @@ private:
 
 // Fills the cursor, time and level hooks of the playback, chaining the ones already set, and
 // the booster hook: each output start sends the state of switches 47, 49 and 51 with the
-// stored values of `mix` (the arrangement's mix settings).
+// stored values of `mix` (the arrangement's mix settings). Registers the display's part of
+// the screen.
 void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeige& anzeige,
                                   const MixEinstellungen& mix);
 

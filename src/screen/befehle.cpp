@@ -1,5 +1,5 @@
 // Object commands: one table from object number to action. Small work is done here; the
-// rest goes to the subsystem that owns it (hooks.befehl with its Teil).
+// rest goes to the registered parts of the screen with the Teil that owns it.
 #include "screen/bildschirm.h"
 
 #include "base/arith.h"
@@ -59,7 +59,7 @@ Teil befehlsTeil(int onr)
 
 void Bildschirm::teil(Teil t, int onr, const Klick& k)
 {
-    rufe(hooks.befehl, t, onr, k);
+    teile.befehl(t, onr, k);
 }
 
 void Bildschirm::OKlick(int onr, const Klick& k)
@@ -334,10 +334,8 @@ bool Bildschirm::OUpKlick(int onr, const Klick& k)
         ergebnis = true;
     }
     // Drops of a dragged sample and routed releases belong to their studios and lists.
-    if (hooks.upBefehl) {
-        const Teil t = ziel == 0 ? Teil::Anordnung : befehlsTeil(ziel);
-        if (hooks.upBefehl(t, ziel, k)) ergebnis = true;
-    }
+    const Teil t = ziel == 0 ? Teil::Anordnung : befehlsTeil(ziel);
+    if (teile.upBefehl(t, ziel, k)) ergebnis = true;
     return ergebnis;
 }
 

@@ -3,7 +3,9 @@
 // scenes, input dispatch, object commands and status texts. The main window hosts it:
 // it forwards input events to `eingabe`, paints through `zeichnen` and calls `tick` from
 // the main loop. Work that belongs to other subsystems goes through `hooks` (an empty
-// hook is skipped; a hook that answers a question answers "no" when empty).
+// hook is skipped; a hook that answers a question answers "no" when empty); object
+// commands, releases and keys it does not handle itself go to the parts registered in
+// `teile`, in rank order.
 
 #include <QFont>
 
@@ -15,6 +17,7 @@
 
 #include "screen/bild_speicher.h"
 #include "screen/bildschirm_hooks.h"
+#include "screen/bildschirm_teil.h"
 #include "screen/blenden.h"
 #include "screen/screen_data.h"
 #include "screen/seiten_datei.h"
@@ -111,6 +114,7 @@ public:
     std::function<std::uint32_t()> jetzt;
     BildschirmZustand z;
     BildschirmHooks hooks;
+    BildschirmTeile teile;
     BildSpeicher bilder;
     BildTabelle bildTabelle;
     SzenenParameterTabelle parameter;

@@ -1,6 +1,7 @@
 #pragma once
 // Entry points of the other subsystems that the screen calls. Each is filled by the
-// subsystem that owns the work; the screen never fakes their results.
+// subsystem that owns the work; the screen never fakes their results. Object commands,
+// releases and keys go to the registered parts instead (screen/bildschirm_teil.h).
 
 #include <functional>
 #include <string>
@@ -8,31 +9,6 @@
 namespace zelo {
 
 struct Klick;
-
-// The owner of an object command that the screen hands on.
-enum class Teil {
-    Keiner,
-    Intern,          // done by the screen itself
-    Anordnung,       // bar ruler, scrolling, new arrangement, delete (arrangement view and editing)
-    Vorhoeren,       // sample preview button
-    Fenster,         // minimise
-    Ende,            // quit question
-    Hilfe,           // help window
-    Menue,           // disk and web menus
-    Transport,       // play, loop, start, stop, record: the playback side
-    Drums,           // pads, drum loop, metronome, drum effects, swing, pad effect switches
-    Matrix,          // matrix rows, LED clearing, recording groups
-    Effekte,         // effect parameter switches, presets, radio groups, transpose value
-    EffektStudio,    // wave editor operations, preview, save
-    Booster,         // booster switches and presets
-    Stretch,         // time-stretch window, loop, metronome, save
-    Animator,        // animator switches, keys, pictures
-    Scratch,         // scratch studio
-    Groove,          // groove generator
-    Gruppenliste,    // sound and drum group lists
-    Stil,            // styles of Zelo Special Edition2
-    Lautsprecher,    // the left and right speaker switches of the first 16 tracks (the controls)
-};
 
 struct BildschirmHooks {
     // The message box (text, style, title) -> result; empty = the skinned box.
@@ -62,8 +38,6 @@ struct BildschirmHooks {
     std::function<void()> DrumStop;
     std::function<void(const std::string& name, int wert)> REffekt;
     std::function<void(const std::string& key, int wert)> WertSetzen;
-    // Before a scene or overlay changes what the screen shows (the play cursor line comes off)
-    std::function<void()> vorSzenenwechsel;
     // Scene preparation of the receiving subsystems (bit of the scene; full-screen change)
     std::function<void(int bit, bool vollbildNeu)> szeneVorbereiten;
     std::function<void(int szenen)> reglerAktivieren;       // controls of the visible scenes
@@ -98,13 +72,6 @@ struct BildschirmHooks {
     std::function<void()> prozessEnde;               // end at once
     std::function<void()> logoStumm;
     std::function<void(const std::string&)> log;     // a line for the log (when logging is on)
-    // Object commands of other subsystems, by owner.
-    std::function<void(Teil, int onr, const Klick&)> befehl;
-    std::function<bool(Teil, int onr, const Klick&)> upBefehl;   // drops and routed releases
-    // Keys whose action belongs to another subsystem: "hoch", "runter", "mitte", "seiteVor",
-    // "seiteZurueck", "loeschen", "import", "neu", "radierer", "speichern", "export", "laden",
-    // "ausschneiden", "rueckgaengig", "allesWaehlen", "nichtsWaehlen", "kopieren", "einfuegen".
-    std::function<void(const std::string& aktion)> taste;
     // Pointer shapes: "warten", "normal", "radierer".
     std::function<void(const std::string&)> zeiger;
 };

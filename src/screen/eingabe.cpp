@@ -347,7 +347,7 @@ void Bildschirm::tasteDown(int taste, int shift)
     }
     if (taste == Qt::Key_I && (shift & 7)) {
         rufe(hooks.AllStop, std::string("Normal"));
-        rufe(hooks.taste, std::string("import"));
+        teile.taste(TastenAktion::Import);
         return;
     }
     if (!z.Gestartet) return;
@@ -356,14 +356,14 @@ void Bildschirm::tasteDown(int taste, int shift)
     case Qt::Key_Left: tasteAktion(57); break;
     case Qt::Key_Home: tasteAktion(55); break;
     case Qt::Key_End: tasteAktion(65); break;
-    case Qt::Key_Up: rufe(hooks.taste, std::string("hoch")); flaeche.fensterAktualisieren(); break;
-    case Qt::Key_Down: rufe(hooks.taste, std::string("runter")); flaeche.fensterAktualisieren(); break;
-    case Qt::Key_Clear: if (spielt()) rufe(hooks.taste, std::string("mitte")); break;
-    case Qt::Key_PageDown: rufe(hooks.taste, std::string("seiteVor")); break;
-    case Qt::Key_PageUp: rufe(hooks.taste, std::string("seiteZurueck")); break;
+    case Qt::Key_Up: teile.taste(TastenAktion::Hoch); flaeche.fensterAktualisieren(); break;
+    case Qt::Key_Down: teile.taste(TastenAktion::Runter); flaeche.fensterAktualisieren(); break;
+    case Qt::Key_Clear: if (spielt()) teile.taste(TastenAktion::Mitte); break;
+    case Qt::Key_PageDown: teile.taste(TastenAktion::SeiteVor); break;
+    case Qt::Key_PageUp: teile.taste(TastenAktion::SeiteZurueck); break;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        if (shift == 0) rufe(hooks.taste, std::string("loeschen"));
+        if (shift == 0) teile.taste(TastenAktion::Loeschen);
         break;
     default: break;
     }
@@ -375,12 +375,14 @@ void Bildschirm::tastePress(int zeichen)
     if (zeichen == 9) return;
     static constexpr struct {
         int zeichen;
-        const char* aktion;
+        TastenAktion aktion;
         bool stop;
     } kTasten[] = {
-        {14, "neu", true},          {19, "speichern", true}, {5, "export", true},          {15, "laden", true},
-        {24, "ausschneiden", false}, {26, "rueckgaengig", false}, {1, "allesWaehlen", false}, {2, "nichtsWaehlen", false},
-        {3, "kopieren", false},      {22, "einfuegen", false},
+        {14, TastenAktion::Neu, true},           {19, TastenAktion::Speichern, true},
+        {5, TastenAktion::Export, true},         {15, TastenAktion::Laden, true},
+        {24, TastenAktion::Ausschneiden, false}, {26, TastenAktion::Rueckgaengig, false},
+        {1, TastenAktion::AllesWaehlen, false},  {2, TastenAktion::NichtsWaehlen, false},
+        {3, TastenAktion::Kopieren, false},      {22, TastenAktion::Einfuegen, false},
     };
     if (zeichen == 4) {
         // The key switches the eraser like a click on its button: the state flips first.
@@ -392,7 +394,7 @@ void Bildschirm::tastePress(int zeichen)
         if (t.zeichen != zeichen) continue;
         rufe(hooks.zeiger, std::string("warten"));
         if (t.stop) rufe(hooks.AllStop, std::string("Normal"));
-        rufe(hooks.taste, std::string(t.aktion));
+        teile.taste(t.aktion);
         rufe(hooks.zeiger, std::string("normal"));
         return;
     }

@@ -9,6 +9,7 @@ target_sources(zelo_screen PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/szenen.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/eingabe.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/befehle.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/bildschirm_teil.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/textanzeige.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/meldung_box.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/hilfe_anzeige.cpp"

@@ -104,7 +104,7 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
 {
     // 1
     z.EscapeBelegt = false;
-    rufe(hooks.vorSzenenwechsel);
+    teile.vorSzenenwechsel();
     rufe(hooks.zeiger, std::string("warten"));
     ++z.Verschachtelung;
     blenden.BlendFertig();

@@ -19,6 +19,7 @@
 #include "playback/play_state.h"
 #include "playback/sample_quellen.h"
 #include "playback/transport.h"
+#include "screen/bildschirm_teil.h"
 #include "base/edition.h"
 #include "playback/anzeige_anbindung.h"
 #include "base/settings_store.h"
@@ -51,6 +52,7 @@ struct Anwendungszustand {
     KatalogQuellen quellen;
     PlayZustand play;
     Wiedergabe wiedergabe;
+    TeilVerbindung wiedergabeTeil;  // the transport's commands on the screen
 
     // The screen's parts, made and plugged in by the application in this order: playback
     // display and mix commands, arrangement view with pre-listening, controls. Declared after

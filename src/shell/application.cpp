@@ -48,6 +48,22 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// The application's own commands on the screen: the quit question, whichever object asks it.
+class AnwendungsTeil final : public BildschirmTeil {
+public:
+    explicit AnwendungsTeil(std::function<void(int)> ende) : ende(std::move(ende)) {}
+
+    bool befehl(Teil t, int onr, const Klick&) override
+    {
+        if (t != Teil::Ende) return false;
+        ende(onr);
+        return true;
+    }
+
+private:
+    std::function<void(int)> ende;
+};
+
 // Plain texts for the few slots the shell needs before or without a language file.
 const std::map<int, std::string>& ersatzTexte()
 {
@@ -149,7 +165,7 @@ ZeloApp::ZeloApp(Optionen o, std::string ordner) : optionen(std::move(o)), progr
     bibliothekVerbinden();
     // Closing the window and SIGTERM take the quit path of Escape.
     const auto beenden = [this] {
-        if (bildschirm->hooks.befehl) bildschirm->hooks.befehl(Teil::Ende, 12, Klick{});
+        bildschirm->teile.befehl(Teil::Ende, 12, Klick{});
     };
     fenster->schliessenAngefragt = beenden;
     signal_ = std::make_unique<BeendenSignal>(beenden);
@@ -166,10 +182,12 @@ ZeloApp::ZeloApp(Optionen o, std::string ordner) : optionen(std::move(o)), progr
 ZeloApp::~ZeloApp()
 {
     // The screen's parts (arrangement view, controls, mix commands) go first, once no hook
-    // reaches them any more; then the window before the screen it shows, the screen (whose
+    // and no command of the application or the transport reaches them any more; then the window before the screen it shows, the screen (whose
     // hooks reach playback) before the playback state, and all of them before the engine.
+    anwendungsTeil_.trennen();
     if (daten_) {
         bildschirm->hooks = BildschirmHooks{};
+        daten_->wiedergabeTeil.trennen();
         daten_->wiedergabe.hooks = WiedergabeHooks{};
         daten_->teileAbbauen();
     }
@@ -187,15 +205,10 @@ void ZeloApp::bildschirmVerbinden()
     b.flaeche.invalidiert = [this](const QRect& r) { fenster->update(r); };
     b.flaeche.sofortAktualisieren = [this] { fenster->repaint(); };
 
+    anwendungsTeil_ = b.teile.anmelden(TeilRang::Anwendung, std::make_unique<AnwendungsTeil>([this](int onr) {
+        EndeMeldung(onr);
+    }));
     BildschirmHooks& h = b.hooks;
-    auto vorher = h.befehl;
-    h.befehl = [this, vorher](Teil t, int onr, const Klick& k) {
-        if (t == Teil::Ende) {
-            EndeMeldung(onr);
-            return;
-        }
-        if (vorher) vorher(t, onr, k);
-    };
     h.prozessEnde = [this] { SofortBeenden(); };
     // Questions the screen's parts ask themselves take the same test answer as the program's.
     h.meldung = [this](const std::string& t, int stil, const std::string& titel) {
@@ -245,7 +258,7 @@ Anwendungszustand& ZeloApp::daten()
     d.mixKontext.MixWavesPfad = pfade.MixWavesPfad;
     d.mixKontext.ProgrammTitel = screen.textByKey("M_PROGEND_TITLE");
 
-    installiereWiedergabe(*bildschirm, d.wiedergabe);
+    d.wiedergabeTeil = installiereWiedergabe(*bildschirm, d.wiedergabe);
     teileVerbinden(d);
     // The play loop of the tick: output pump, then the restart countdown as the timer step.
     // The loop's own `Spielt` mirrors the playback's after each step that may change it.

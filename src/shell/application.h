@@ -174,6 +174,7 @@ private:
     void timerVerbinden(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
+    TeilVerbindung anwendungsTeil_;  // the quit question on the screen
 
     std::unique_ptr<EinzelInstanz> instanz_;
     std::unique_ptr<BeendenSignal> signal_;

@@ -196,6 +196,16 @@ TEST_F(ProgrammTest, EscapeWindowCloseAndSigtermAskTheQuitQuestionInTheSkinnedBo
     EXPECT_TRUE(fs::exists(app->pfade.WindowsPfad + app->profil.InfDatei));
 }
 
+TEST_F(ProgrammTest, TheScreensPartsAreRegisteredInRankOrderAndLeaveWithTheirOwners)
+{
+    d();
+    EXPECT_EQ(b().teile.raenge(), (std::vector<TeilRang>{TeilRang::Regler, TeilRang::Anordnung, TeilRang::MixBefehle,
+                                                         TeilRang::Anzeige, TeilRang::Wiedergabe, TeilRang::Anwendung}));
+    // The controls, the arrangement view, the display and the mix commands own their parts.
+    d().teileAbbauen();
+    EXPECT_EQ(b().teile.raenge(), (std::vector<TeilRang>{TeilRang::Wiedergabe, TeilRang::Anwendung}));
+}
+
 TEST_F(ProgrammTest, ExportOfTheDemoSongHasTheArrangementsLength)
 {
     const Anwendungszustand& d = app->daten();

@@ -312,12 +312,35 @@ TEST(BoosterSenden, SwitchesDecideWhatIsOnWithBrokenValuesSkipped)
     EXPECT_FALSE(stufe.stereoWideOn());
 }
 
+// A part of the screen that notes the keys it sees and takes them.
+struct TastenZeuge final : BildschirmTeil {
+    std::vector<TastenAktion> tasten;
+    bool taste(TastenAktion a) override
+    {
+        tasten.push_back(a);
+        return true;
+    }
+};
+
+TEST(MixAnbindung, TheDiskMenusImportEntryIsTheImportKeyOfThePartsAfterTheMixCommands)
+{
+    Buehne s;
+    installiereMixBefehle(s.b, s.anbindung);
+    TastenZeuge davor, danach;
+    const TeilVerbindung v1 = s.b.teile.anmelden(TeilRang::Regler, davor);
+    const TeilVerbindung v2 = s.b.teile.anmelden(TeilRang::Anwendung, danach);
+    presetstart(kMenueDisk, 2, s.anbindung.menues.aktionen, s.b.data.texte);
+    EXPECT_TRUE(davor.tasten.empty());
+    EXPECT_EQ(danach.tasten, std::vector<TastenAktion>{TastenAktion::Import});
+}
+
 TEST(MixAnbindung, DiskMenuSaveAndLoadKeyThroughTheScreen)
 {
     Buehne s;
     installiereWiedergabeAnzeige(s.b, s.w, s.anzeige, s.song.mixEinstellungen);
-    std::vector<std::string> vorher;
-    s.b.hooks.taste = [&](const std::string& t) { vorher.push_back(t); };
+    TastenZeuge zeuge;
+    const TeilVerbindung spaeter = s.b.teile.anmelden(TeilRang::Anwendung, zeuge);
+    const std::vector<TastenAktion>& vorher = zeuge.tasten;
     int stops = 0;
     s.b.hooks.AllStop = [&](const std::string&) { ++stops; };
     installiereMixBefehle(s.b, s.anbindung);
@@ -377,7 +400,7 @@ TEST(MixAnbindung, DiskMenuSaveAndLoadKeyThroughTheScreen)
 
     // Keys that are not the mix commands' go on to the earlier handler.
     s.b.tastePress(14);
-    EXPECT_EQ(vorher, std::vector<std::string>{"neu"});
+    EXPECT_EQ(vorher, std::vector<TastenAktion>{TastenAktion::Neu});
 }
 
 TEST(MixAnbindung, WebMenuAndHelpButton)
@@ -385,8 +408,16 @@ TEST(MixAnbindung, WebMenuAndHelpButton)
     Buehne s;
     std::vector<std::string> studio;
     s.b.hooks.StudioFenster = [&](const std::string& t) { studio.push_back(t); };
-    int anderer = 0;
-    s.b.hooks.befehl = [&](Teil, int, const Klick&) { ++anderer; };
+    struct BefehlsZaehler final : BildschirmTeil {
+        int befehle = 0;
+        bool befehl(Teil, int, const Klick&) override
+        {
+            ++befehle;
+            return true;
+        }
+    } zaehler;
+    const TeilVerbindung spaeter = s.b.teile.anmelden(TeilRang::Anwendung, zaehler);
+    const int& anderer = zaehler.befehle;
     installiereMixBefehle(s.b, s.anbindung);
     s.b.OKlick(16, Klick{1, 0, 10, 10});
     QMenu* menue = s.anbindung.menues.menue();

@@ -2,6 +2,8 @@
 // scene commands, track switch mirrors, transpose pairs, text shortening.
 #include "screen/bildschirm.h"
 
+#include "screenui/qt_app.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,29 +11,30 @@
 namespace zelo {
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "screenui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                    ? static_cast<QApplication*>(QCoreApplication::instance())
-                                    : new QApplication(argc, argv);
-    return *a;
-}
+// A part of the screen that notes every object command handed on.
+struct BefehlsZeuge final : BildschirmTeil {
+    std::vector<std::pair<Teil, int>> befehle;
+    bool befehl(Teil t, int onr, const Klick&) override
+    {
+        befehle.push_back({t, onr});
+        return true;
+    }
+};
 
 struct Screen {
     ScreenData data;
     std::uint32_t uhr = 100000;
     std::unique_ptr<Bildschirm> b;
-    std::vector<std::pair<Teil, int>> befehle;
+    BefehlsZeuge zeuge;
+    std::vector<std::pair<Teil, int>>& befehle = zeuge.befehle;
+    TeilVerbindung zeugeVerbindung;
 
     Screen()
     {
         app();
         data.layout = LayoutZustand{};
         b = std::make_unique<Bildschirm>(data, BildOrt{"/nirgends/", 'I'}, BildschirmEdition{}, [this] { return uhr; });
-        b->hooks.befehl = [this](Teil t, int onr, const Klick&) { befehle.push_back({t, onr}); };
+        zeugeVerbindung = b->teile.anmelden(TeilRang::Anwendung, zeuge);
         data.objekte.HoechsteObjektnummer = 2000;
         b->z.AktiveSzenen = szene::Hauptbild | szene::Soundgruppen;
         b->z.Gestartet = true;

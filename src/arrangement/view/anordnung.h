@@ -20,6 +20,7 @@
 #include "library/catalog.h"
 #include "library/group_lists.h"
 #include "mixfile/mixfile.h"
+#include "screen/bildschirm_teil.h"
 
 namespace zelo {
 
@@ -187,6 +188,7 @@ public:
     std::string TempPfad;  // private temporary folder, ending in "/"
     KatalogLaengen laengen;
     AnordnungDienste dienste;
+    TeilVerbindung bildschirmTeil;  // its commands and keys on the screen (installiereAnordnung)
 
     Ansicht a;
     AnsichtZustand v;
@@ -330,9 +332,9 @@ private:
     QImage textur_;
 };
 
-// Fills the screen's hooks that belong to the arrangement, the sample list and pre-listening.
-// The shared hooks (befehl, upBefehl, taste, szeneVorbereiten) keep their previous function for
-// everything that is not the arrangement's.
+// Fills the screen's hooks that belong to the arrangement, the sample list and pre-listening,
+// and registers the arrangement's part of the screen (its commands, scroll releases and keys).
+// The shared hook szeneVorbereiten keeps its previous function.
 void installiereAnordnung(Bildschirm& b, Anordnung& anordnung);
 
 }  // namespace zelo

@@ -1,8 +1,9 @@
-// Wiring of the arrangement into the screen's hooks. Shared hooks keep their previous
-// function for every command and key that is not the arrangement's.
+// Wiring of the arrangement into the screen: its hooks, and its part of the screen for the
+// commands, releases and keys that are the arrangement's (the rest go on to the next part).
 #include "arrangement/view/anordnung.h"
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "mixfile/undo.h"
@@ -13,6 +14,96 @@ namespace zelo {
 namespace {
 
 bool scrollKnopf(int onr) { return onr == 57 || onr == 63 || (onr >= 1194 && onr <= 1197); }
+
+class AnordnungTeil final : public BildschirmTeil {
+public:
+    AnordnungTeil(Bildschirm& b, Anordnung& an) : b(b), an(an) {}
+
+    bool befehl(Teil t, int onr, const Klick& k) override
+    {
+        if (t == Teil::Anordnung) {
+            switch (onr) {
+            case 4: an.LinealKlick(k); return true;
+            case 20:
+                b.SzeneAktivieren("Hauptbild", 0);
+                for (int n : {30, 28, 24}) b.setZustand(n, 0);
+                an.mixloesch(1);
+                b.blenden.Plotpassiv(20);
+                return true;
+            case 36: an.undo.UndoSichern(an.song); return true;
+            case 57: case 1195: an.ScrollLinks(); return true;
+            case 63: case 1194: an.ScrollRechts(); return true;
+            case 65: an.ZumEnde(); return true;
+            case 1196: an.SpurenScrollen(-1); return true;
+            case 1197: an.SpurenScrollen(1); return true;
+            case 959:
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                an.MarkierteLoeschenFragen();
+                b.blenden.Plotpassiv(959);
+                return true;
+            default: break;
+            }
+        } else if (t == Teil::Vorhoeren && onr == 8) {
+            an.Vorhoeren();
+            return true;
+        }
+        return false;
+    }
+
+    // Releasing a scroll button ends its repeat; the release goes on to the next part.
+    bool upBefehl(Teil, int onr, const Klick&) override
+    {
+        if (scrollKnopf(onr) && !an.v.WiederholungAnsicht) an.v.Wiederholung = 0;
+        return false;
+    }
+
+    bool taste(TastenAktion aktion) override
+    {
+        const bool bearbeitbar = b.SzeneAktiv(szene::Hauptbild) || b.SzeneAktiv(szene::Matrix);
+        switch (aktion) {
+        case TastenAktion::Hoch: an.SpurenScrollen(-1); return true;
+        case TastenAktion::Runter: an.SpurenScrollen(1); return true;
+        case TastenAktion::SeiteVor: an.SeiteScrollen(19); return true;
+        case TastenAktion::SeiteZurueck: an.SeiteScrollen(-19); return true;
+        case TastenAktion::Loeschen:
+            if (b.SzeneAktiv(szene::Soundgruppen) && an.l.ListeAuswahl) an.imloe();
+            else an.MarkierteLoeschenFragen();
+            return true;
+        case TastenAktion::Neu: an.mixloesch(1); return true;
+        case TastenAktion::Ausschneiden:
+            if (!bearbeitbar) return false;
+            an.Ausschneiden(kKlemmDatei);
+            an.ZSpuren();
+            return true;
+        case TastenAktion::Kopieren:
+            if (!bearbeitbar) return false;
+            an.Kopieren(kKlemmDatei);
+            return true;
+        case TastenAktion::Einfuegen:
+            if (!bearbeitbar) return false;
+            an.Einfuegen(kKlemmDatei, an.m.EinfuegeSpur, an.v.RotTakt * 128, false);
+            an.ZSpuren();
+            return true;
+        case TastenAktion::Rueckgaengig: an.Rueckgaengig(); return true;
+        case TastenAktion::AllesWaehlen:
+            if (b.SzeneAktiv(szene::Effect)) return false;
+            an.sp.AlleMarkieren();
+            an.sp.AlleSpurenNeu();
+            an.ZSpuren();
+            return true;
+        case TastenAktion::NichtsWaehlen:
+            an.sp.AlleDemarkieren();
+            an.sp.AlleSpurenNeu();
+            an.ZSpuren();
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    Bildschirm& b;
+    Anordnung& an;
+};
 
 }  // namespace
 
@@ -79,77 +170,7 @@ void installiereAnordnung(Bildschirm& b, Anordnung& an)
             }
         };
     }
-    {
-        auto vorher = h.befehl;
-        h.befehl = [&an, &b, vorher](Teil t, int onr, const Klick& k) {
-            if (t == Teil::Anordnung) {
-                switch (onr) {
-                case 4: an.LinealKlick(k); return;
-                case 20:
-                    b.SzeneAktivieren("Hauptbild", 0);
-                    for (int n : {30, 28, 24}) b.setZustand(n, 0);
-                    an.mixloesch(1);
-                    b.blenden.Plotpassiv(20);
-                    return;
-                case 36: an.undo.UndoSichern(an.song); return;
-                case 57: case 1195: an.ScrollLinks(); return;
-                case 63: case 1194: an.ScrollRechts(); return;
-                case 65: an.ZumEnde(); return;
-                case 1196: an.SpurenScrollen(-1); return;
-                case 1197: an.SpurenScrollen(1); return;
-                case 959:
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                    an.MarkierteLoeschenFragen();
-                    b.blenden.Plotpassiv(959);
-                    return;
-                default: break;
-                }
-            } else if (t == Teil::Vorhoeren && onr == 8) {
-                an.Vorhoeren();
-                return;
-            }
-            if (vorher) vorher(t, onr, k);
-        };
-    }
-    {
-        auto vorher = h.upBefehl;
-        h.upBefehl = [&an, vorher](Teil t, int onr, const Klick& k) {
-            // Releasing a scroll button ends its repeat.
-            if (scrollKnopf(onr) && !an.v.WiederholungAnsicht) an.v.Wiederholung = 0;
-            return vorher ? vorher(t, onr, k) : false;
-        };
-    }
-    {
-        auto vorher = h.taste;
-        h.taste = [&an, &b, vorher](const std::string& aktion) {
-            const bool bearbeitbar = b.SzeneAktiv(szene::Hauptbild) || b.SzeneAktiv(szene::Matrix);
-            if (aktion == "hoch") an.SpurenScrollen(-1);
-            else if (aktion == "runter") an.SpurenScrollen(1);
-            else if (aktion == "seiteVor") an.SeiteScrollen(19);
-            else if (aktion == "seiteZurueck") an.SeiteScrollen(-19);
-            else if (aktion == "loeschen") {
-                if (b.SzeneAktiv(szene::Soundgruppen) && an.l.ListeAuswahl) an.imloe();
-                else an.MarkierteLoeschenFragen();
-            } else if (aktion == "neu") an.mixloesch(1);
-            else if (aktion == "ausschneiden" && bearbeitbar) {
-                an.Ausschneiden(kKlemmDatei);
-                an.ZSpuren();
-            } else if (aktion == "kopieren" && bearbeitbar) an.Kopieren(kKlemmDatei);
-            else if (aktion == "einfuegen" && bearbeitbar) {
-                an.Einfuegen(kKlemmDatei, an.m.EinfuegeSpur, an.v.RotTakt * 128, false);
-                an.ZSpuren();
-            } else if (aktion == "rueckgaengig") an.Rueckgaengig();
-            else if (aktion == "allesWaehlen" && !b.SzeneAktiv(szene::Effect)) {
-                an.sp.AlleMarkieren();
-                an.sp.AlleSpurenNeu();
-                an.ZSpuren();
-            } else if (aktion == "nichtsWaehlen") {
-                an.sp.AlleDemarkieren();
-                an.sp.AlleSpurenNeu();
-                an.ZSpuren();
-            } else if (vorher) vorher(aktion);
-        };
-    }
+    an.bildschirmTeil = b.teile.anmelden(TeilRang::Anordnung, std::make_unique<AnordnungTeil>(b, an));
 }
 
 }  // namespace zelo
