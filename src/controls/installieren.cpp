@@ -18,7 +18,9 @@ bool istPanBefehl(const std::string& c)
 
 bool istLautsprecher(int onr)
 {
-    return (onr >= obj::B_LinksSpur0 && onr <= obj::B_LinksSpur15) || (onr >= obj::B_RechtsSpur0 && onr <= obj::B_RechtsSpur15) || (onr >= obj::B_MixLinks0 && onr <= obj::B_MixRechts15);
+    return (onr >= obj::B_LinksSpur0 && onr <= obj::B_LinksSpur15) ||
+           (onr >= obj::B_RechtsSpur0 && onr <= obj::B_RechtsSpur15) ||
+           (onr >= obj::B_MixLinks0 && onr <= obj::B_MixRechts15);
 }
 
 }  // namespace

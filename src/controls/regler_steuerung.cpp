@@ -17,22 +17,23 @@ namespace zelo {
 
 namespace {
 
-constexpr int kEffektObjekte[] = {obj::R_OverFilter, obj::R_OverDrive, obj::R_EchoZeit, obj::R_EchoFeedback,
-                                  obj::R_EchoVolume, obj::R_HallPre, obj::R_HallZeit, obj::R_HallVolume,
-                                  obj::R_ChorusFarbe, obj::R_ChorusVolume, obj::R_Transpose, obj::R_SweepRange,
-                                  obj::R_SweepGain, obj::R_SweepSpeed, obj::R_EffektVolume, obj::R_DfxOverFilter,
-                                  obj::R_DfxOverDrive, obj::R_DfxHallPre, obj::R_DfxHallZeit, obj::R_DfxHallVolume,
-                                  obj::R_DfxChorusFarbe, obj::R_DfxChorusVolume, obj::R_DfxSweepRange,
-                                  obj::R_DfxSweepGain, obj::R_DfxSweepSpeed, obj::R_DfxEchoZeit, obj::R_DfxEchoFeedback,
-                                  obj::R_DfxEchoVolume};
+constexpr int kEffektObjekte[] = {
+    obj::R_OverFilter,     obj::R_OverDrive,       obj::R_EchoZeit,      obj::R_EchoFeedback, obj::R_EchoVolume,
+    obj::R_HallPre,        obj::R_HallZeit,        obj::R_HallVolume,    obj::R_ChorusFarbe,  obj::R_ChorusVolume,
+    obj::R_Transpose,      obj::R_SweepRange,      obj::R_SweepGain,     obj::R_SweepSpeed,   obj::R_EffektVolume,
+    obj::R_DfxOverFilter,  obj::R_DfxOverDrive,    obj::R_DfxHallPre,    obj::R_DfxHallZeit,  obj::R_DfxHallVolume,
+    obj::R_DfxChorusFarbe, obj::R_DfxChorusVolume, obj::R_DfxSweepRange, obj::R_DfxSweepGain, obj::R_DfxSweepSpeed,
+    obj::R_DfxEchoZeit,    obj::R_DfxEchoFeedback, obj::R_DfxEchoVolume};
 
 // The runs that the sliders, knobs and speaker switches below count through.
 static_assert(obj::reihe(obj::R_PadVol0, obj::R_PadVol15, 16) && obj::reihe(obj::R_PadPitch0, obj::R_PadPitch15, 16));
 static_assert(obj::reihe(obj::R_Fader0, obj::R_Fader31, 32));
 static_assert(obj::reihe(obj::P_Pan0, obj::P_Pan15, 16, 2));
 static_assert(obj::reihe(obj::P_MixPan0, obj::P_MixPan31, 32) && obj::reihe(obj::P_PadPan0, obj::P_PadPan15, 16));
-static_assert(obj::reihe(obj::B_LinksSpur0, obj::B_LinksSpur15, 16) && obj::reihe(obj::B_RechtsSpur0, obj::B_RechtsSpur15, 16));
-static_assert(obj::reihe(obj::B_MixLinks0, obj::B_MixLinks15, 16) && obj::reihe(obj::B_MixRechts0, obj::B_MixRechts15, 16));
+static_assert(obj::reihe(obj::B_LinksSpur0, obj::B_LinksSpur15, 16) &&
+              obj::reihe(obj::B_RechtsSpur0, obj::B_RechtsSpur15, 16));
+static_assert(obj::reihe(obj::B_MixLinks0, obj::B_MixLinks15, 16) &&
+              obj::reihe(obj::B_MixRechts0, obj::B_MixRechts15, 16));
 
 bool istEffektObjekt(int onr)
 {
@@ -218,10 +219,12 @@ bool ReglerSteuerung::SetRegler(int handle)
         z.EditorZoom = static_cast<float>(wert * 100.0 / 32767);
         b_.flaeche.fensterAktualisieren();
         if (ziele.editorZoom) ziele.editorZoom(z.EditorZoom);
-    } else if ((onr >= obj::R_PadVol0 && onr <= obj::R_PadVol15) || (onr >= obj::R_PadPitch0 && onr <= obj::R_PadPitch15)) {
+    } else if ((onr >= obj::R_PadVol0 && onr <= obj::R_PadVol15) ||
+               (onr >= obj::R_PadPitch0 && onr <= obj::R_PadPitch15)) {
         drumPad(onr, wert);
     } else if (onr == obj::R_AnimWert1 || onr == obj::R_AnimWert2) {
-        if (!z.AnimatorLesen && ziele.animator) ziele.animator(onr == obj::R_AnimWert1 ? 7 : 6, clng(wert * 1000.0 / 32767));
+        if (!z.AnimatorLesen && ziele.animator)
+            ziele.animator(onr == obj::R_AnimWert1 ? 7 : 6, clng(wert * 1000.0 / 32767));
     } else if (onr >= obj::R_Fader0 && onr <= obj::R_Fader31) {
         const int t = mixerErste() + onr - obj::R_Fader0;
         if (t < int(song_.spuren.SpurVolumen.size())) song_.spuren.SpurVolumen[std::size_t(t)] = static_cast<std::int16_t>(wert);
@@ -357,7 +360,8 @@ void ReglerSteuerung::PanKnoepfe(const std::string& befehl)
         bilderLaden();
         if (!mainErstellt_) {
             mainErstellt_ = true;
-            for (int e = 0; e <= 16; ++e) knopfErstellen(e, profil_.IstBrixa3 ? QzpB : QzpB2, e < 16 ? obj::P_Pan0 + 2 * e : obj::P_PanDrum);
+            for (int e = 0; e <= 16; ++e)
+                knopfErstellen(e, profil_.IstBrixa3 ? QzpB : QzpB2, e < 16 ? obj::P_Pan0 + 2 * e : obj::P_PanDrum);
         }
         // The rows show the pans of the tracks scrolled into them now.
         for (int e = 0; e < 16; ++e) Qzpc[std::size_t(e)].setzen(panVon(std::size_t(e + b_.z.SpurOffset)));
@@ -422,10 +426,21 @@ void ReglerSteuerung::LautsprecherSchalter(int onr)
 {
     int t = -1, zwilling = 0;
     bool arrangement = false;
-    if (onr >= obj::B_LinksSpur0 && onr <= obj::B_LinksSpur15) { t = onr - obj::B_LinksSpur0; zwilling = obj::B_MixLinks0 + t; arrangement = true; }
-    else if (onr >= obj::B_RechtsSpur0 && onr <= obj::B_RechtsSpur15) { t = onr - obj::B_RechtsSpur0; zwilling = obj::B_MixRechts0 + t; arrangement = true; }
-    else if (onr >= obj::B_MixLinks0 && onr <= obj::B_MixLinks15) { t = onr - obj::B_MixLinks0; zwilling = obj::B_LinksSpur0 + t; }
-    else if (onr >= obj::B_MixRechts0 && onr <= obj::B_MixRechts15) { t = onr - obj::B_MixRechts0; zwilling = obj::B_RechtsSpur0 + t; }
+    if (onr >= obj::B_LinksSpur0 && onr <= obj::B_LinksSpur15) {
+        t = onr - obj::B_LinksSpur0;
+        zwilling = obj::B_MixLinks0 + t;
+        arrangement = true;
+    } else if (onr >= obj::B_RechtsSpur0 && onr <= obj::B_RechtsSpur15) {
+        t = onr - obj::B_RechtsSpur0;
+        zwilling = obj::B_MixRechts0 + t;
+        arrangement = true;
+    } else if (onr >= obj::B_MixLinks0 && onr <= obj::B_MixLinks15) {
+        t = onr - obj::B_MixLinks0;
+        zwilling = obj::B_LinksSpur0 + t;
+    } else if (onr >= obj::B_MixRechts0 && onr <= obj::B_MixRechts15) {
+        t = onr - obj::B_MixRechts0;
+        zwilling = obj::B_RechtsSpur0 + t;
+    }
     if (t < 0) return;
     song_.spuren.MixGeaendert = true;
     const int zustand = b_.zustand(onr);

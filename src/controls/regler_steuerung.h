@@ -91,7 +91,8 @@ public:
     void ValueChanged(int Index, double newValue);
     // A knob takes a value from the program (no routing).
     void knopfSetzen(int element, double wert);
-    // The speaker switches of the edition without pan knobs (B_LinksSpur0.., B_RechtsSpur0.., B_MixLinks0.., B_MixRechts0..).
+    // The speaker switches of the edition without pan knobs (B_LinksSpur0.., B_RechtsSpur0.., B_MixLinks0..,
+    // B_MixRechts0..).
     void LautsprecherSchalter(int onr);
     // The mixer state into the mixer controls and the engine, after loading or clearing.
     void mixerAuffrischen();

@@ -265,7 +265,9 @@ void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeig
     auto vorigerBooster = w.hooks.BoosterSenden;
     w.hooks.BoosterSenden = [&b, &w, &mix, vorigerBooster] {
         if (vorigerBooster) vorigerBooster();
-        BoosterZustandSenden(w.stufe(), mix, {b.zustand(obj::B_EQ) != 0, b.zustand(obj::B_Kompressor) != 0, b.zustand(obj::B_Breite) != 0});
+        BoosterZustandSenden(
+            w.stufe(), mix,
+            {b.zustand(obj::B_EQ) != 0, b.zustand(obj::B_Kompressor) != 0, b.zustand(obj::B_Breite) != 0});
     };
     auto voriger = w.hooks.CursorZeichnen;
     w.hooks.CursorZeichnen = [&anzeige, voriger](std::int64_t d, std::int32_t takt) {

@@ -48,42 +48,70 @@ Teil befehlsTeil(int onr)
         int von, bis;
         Teil teil;
     } kTabelle[] = {
-        {obj::S_Lineal, obj::S_Lineal, Teil::Anordnung}, {obj::B_Vorhoeren, obj::B_Vorhoeren, Teil::Vorhoeren},
-        {obj::B_Minimieren, obj::B_Minimieren, Teil::Fenster}, {obj::B_Ende, obj::B_Ende, Teil::Ende},
-        {obj::B_Schluss, obj::B_Schluss, Teil::Ende}, {obj::B_Hilfe, obj::B_Hilfe, Teil::Hilfe},
-        {obj::B_Web, obj::B_Web, Teil::Menue}, {obj::B_Disk, obj::B_Disk, Teil::Menue},
-        {obj::B_Neu, obj::B_Neu, Teil::Anordnung}, {obj::B_Links, obj::B_Links, Teil::Anordnung},
-        {obj::B_Rechts, obj::B_Rechts, Teil::Anordnung}, {obj::B_Ende2, obj::B_Ende2, Teil::Anordnung},
+        {obj::S_Lineal, obj::S_Lineal, Teil::Anordnung},
+        {obj::B_Vorhoeren, obj::B_Vorhoeren, Teil::Vorhoeren},
+        {obj::B_Minimieren, obj::B_Minimieren, Teil::Fenster},
+        {obj::B_Ende, obj::B_Ende, Teil::Ende},
+        {obj::B_Schluss, obj::B_Schluss, Teil::Ende},
+        {obj::B_Hilfe, obj::B_Hilfe, Teil::Hilfe},
+        {obj::B_Web, obj::B_Web, Teil::Menue},
+        {obj::B_Disk, obj::B_Disk, Teil::Menue},
+        {obj::B_Neu, obj::B_Neu, Teil::Anordnung},
+        {obj::B_Links, obj::B_Links, Teil::Anordnung},
+        {obj::B_Rechts, obj::B_Rechts, Teil::Anordnung},
+        {obj::B_Ende2, obj::B_Ende2, Teil::Anordnung},
         {obj::B_ScrollRechts, obj::B_SpurenRunter, Teil::Anordnung},
-        {obj::B_Papierkorb, obj::B_Papierkorb, Teil::Anordnung}, {obj::B_Aufnahme, obj::B_Aufnahme, Teil::Transport},
-        {obj::B_Scratch, obj::B_Scratch, Teil::Scratch}, {obj::S_StretchZiel, obj::S_StretchZiel, Teil::Stretch},
+        {obj::B_Papierkorb, obj::B_Papierkorb, Teil::Anordnung},
+        {obj::B_Aufnahme, obj::B_Aufnahme, Teil::Transport},
+        {obj::B_Scratch, obj::B_Scratch, Teil::Scratch},
+        {obj::S_StretchZiel, obj::S_StretchZiel, Teil::Stretch},
         {obj::B_StretchLoop, obj::B_StretchLoop, Teil::Stretch},
         {obj::B_StretchMetro, obj::B_StretchMetro, Teil::Stretch},
-        {obj::B_StretchSpeichern, obj::B_StretchSpeichern, Teil::Stretch}, {obj::B_Pad0, obj::B_Pad15, Teil::Drums},
-        {obj::B_DrumLoop, obj::B_DrumLoop, Teil::Drums}, {obj::B_DrumMetro, obj::B_DrumMetro, Teil::Drums},
-        {obj::B_DFilter, obj::B_DDistortion, Teil::Drums}, {obj::B_DSwing, obj::B_DSwing, Teil::Drums},
-        {obj::B_PadFX0, obj::B_PadFX15, Teil::Drums}, {obj::B_MatrixZeile0, obj::B_MatrixZeile15, Teil::Matrix},
-        {obj::B_LedsLoeschen, obj::B_LedsLoeschen, Teil::Matrix}, {obj::B_Aufnahme0, obj::B_Aufnahme15, Teil::Matrix},
-        {obj::B_AufnahmeDrum, obj::B_AufnahmeDrum, Teil::Matrix}, {obj::B_EQPreset0, obj::B_EQPreset4, Teil::Effekte},
-        {obj::B_DfxEQPreset0, obj::B_DfxEQPreset4, Teil::Effekte}, {obj::B_EchoTyp0, obj::B_EchoTyp4, Teil::Effekte},
-        {obj::B_HallTyp0, obj::B_HallTyp4, Teil::Effekte}, {obj::B_EQAn, obj::B_EQAn, Teil::Effekte},
-        {obj::B_Over, obj::B_Over, Teil::Effekte}, {obj::B_Echo, obj::B_Echo, Teil::Effekte},
-        {obj::B_Hall, obj::B_Hall, Teil::Effekte}, {obj::B_Chorus, obj::B_Chorus, Teil::Effekte},
-        {obj::B_Midsweep, obj::B_Midsweep, Teil::Effekte}, {obj::B_DfxEQAn, obj::B_DfxEQAn, Teil::Effekte},
-        {obj::B_DfxOver, obj::B_DfxOver, Teil::Effekte}, {obj::B_DfxHall, obj::B_DfxHall, Teil::Effekte},
-        {obj::B_DfxChorus, obj::B_DfxChorus, Teil::Effekte}, {obj::B_DfxMidsweep, obj::B_DfxMidsweep, Teil::Effekte},
-        {obj::B_DfxEcho, obj::B_DfxEcho, Teil::Effekte}, {obj::B_EQ, obj::B_EQ, Teil::Booster},
-        {obj::B_Kompressor, obj::B_Kompressor, Teil::Booster}, {obj::B_Breite, obj::B_Breite, Teil::Booster},
+        {obj::B_StretchSpeichern, obj::B_StretchSpeichern, Teil::Stretch},
+        {obj::B_Pad0, obj::B_Pad15, Teil::Drums},
+        {obj::B_DrumLoop, obj::B_DrumLoop, Teil::Drums},
+        {obj::B_DrumMetro, obj::B_DrumMetro, Teil::Drums},
+        {obj::B_DFilter, obj::B_DDistortion, Teil::Drums},
+        {obj::B_DSwing, obj::B_DSwing, Teil::Drums},
+        {obj::B_PadFX0, obj::B_PadFX15, Teil::Drums},
+        {obj::B_MatrixZeile0, obj::B_MatrixZeile15, Teil::Matrix},
+        {obj::B_LedsLoeschen, obj::B_LedsLoeschen, Teil::Matrix},
+        {obj::B_Aufnahme0, obj::B_Aufnahme15, Teil::Matrix},
+        {obj::B_AufnahmeDrum, obj::B_AufnahmeDrum, Teil::Matrix},
+        {obj::B_EQPreset0, obj::B_EQPreset4, Teil::Effekte},
+        {obj::B_DfxEQPreset0, obj::B_DfxEQPreset4, Teil::Effekte},
+        {obj::B_EchoTyp0, obj::B_EchoTyp4, Teil::Effekte},
+        {obj::B_HallTyp0, obj::B_HallTyp4, Teil::Effekte},
+        {obj::B_EQAn, obj::B_EQAn, Teil::Effekte},
+        {obj::B_Over, obj::B_Over, Teil::Effekte},
+        {obj::B_Echo, obj::B_Echo, Teil::Effekte},
+        {obj::B_Hall, obj::B_Hall, Teil::Effekte},
+        {obj::B_Chorus, obj::B_Chorus, Teil::Effekte},
+        {obj::B_Midsweep, obj::B_Midsweep, Teil::Effekte},
+        {obj::B_DfxEQAn, obj::B_DfxEQAn, Teil::Effekte},
+        {obj::B_DfxOver, obj::B_DfxOver, Teil::Effekte},
+        {obj::B_DfxHall, obj::B_DfxHall, Teil::Effekte},
+        {obj::B_DfxChorus, obj::B_DfxChorus, Teil::Effekte},
+        {obj::B_DfxMidsweep, obj::B_DfxMidsweep, Teil::Effekte},
+        {obj::B_DfxEcho, obj::B_DfxEcho, Teil::Effekte},
+        {obj::B_EQ, obj::B_EQ, Teil::Booster},
+        {obj::B_Kompressor, obj::B_Kompressor, Teil::Booster},
+        {obj::B_Breite, obj::B_Breite, Teil::Booster},
         {obj::B_BoostPreset0, obj::B_BoostPreset4, Teil::Booster},
         {obj::B_Editor0, obj::B_Editor8, Teil::EffektStudio},
         {obj::B_EffektPlay, obj::B_EffektPlay, Teil::EffektStudio},
         {obj::B_EffektLoop, obj::B_EffektLoop, Teil::EffektStudio},
         {obj::B_EffektSpeichern, obj::B_EffektSpeichern, Teil::EffektStudio},
-        {obj::B_AnimAufnahme, obj::B_AnimAufnahme, Teil::Animator}, {obj::B_AnimPlay, obj::B_AnimPlay, Teil::Animator},
-        {obj::B_AnimBlitz, obj::B_AnimBlitz, Teil::Animator}, {obj::B_AnimAuto, obj::B_AnimAuto, Teil::Animator},
-        {obj::B_AnimTaste0, obj::B_AnimF, Teil::Animator}, {obj::B_AnimTaste7, obj::B_AnimTaste13, Teil::Animator},
-        {obj::B_AnimBild0, obj::B_AnimBild4, Teil::Animator}, {obj::B_DfxnimBild5, obj::B_DfxnimBild7, Teil::Animator},
-        {obj::B_Stil1, obj::B_Stil5, Teil::Stil}, {obj::B_LinksSpur0, obj::B_LinksSpur15, Teil::Lautsprecher},
+        {obj::B_AnimAufnahme, obj::B_AnimAufnahme, Teil::Animator},
+        {obj::B_AnimPlay, obj::B_AnimPlay, Teil::Animator},
+        {obj::B_AnimBlitz, obj::B_AnimBlitz, Teil::Animator},
+        {obj::B_AnimAuto, obj::B_AnimAuto, Teil::Animator},
+        {obj::B_AnimTaste0, obj::B_AnimF, Teil::Animator},
+        {obj::B_AnimTaste7, obj::B_AnimTaste13, Teil::Animator},
+        {obj::B_AnimBild0, obj::B_AnimBild4, Teil::Animator},
+        {obj::B_DfxnimBild5, obj::B_DfxnimBild7, Teil::Animator},
+        {obj::B_Stil1, obj::B_Stil5, Teil::Stil},
+        {obj::B_LinksSpur0, obj::B_LinksSpur15, Teil::Lautsprecher},
         {obj::B_RechtsSpur0, obj::B_RechtsSpur15, Teil::Lautsprecher},
         {obj::B_MixLinks0, obj::B_MixRechts15, Teil::Lautsprecher},
     };
@@ -186,7 +214,10 @@ void Bildschirm::OKlick(int onr, const Klick& k)
         setZustand(onr, 0);
         if (onr == obj::B_StretchZu) rufe(hooks.Effektstop, std::string("immer"));
         rufe(hooks.StudioFenster, std::string("archiv off"));
-        SzeneAktivieren(onr == obj::B_MixerZu ? "Mixerbild" : onr == obj::B_BoosterZu ? "Boostbild" : "TimeStretchbild", 2);
+        SzeneAktivieren(onr == obj::B_MixerZu     ? "Mixerbild"
+                        : onr == obj::B_BoosterZu ? "Boostbild"
+                                                  : "TimeStretchbild",
+                        2);
         return;
     // Transport: the button states are the screen's, the playback is Part of the transport.
     case obj::B_Play:
@@ -252,17 +283,30 @@ void Bildschirm::OKlick(int onr, const Klick& k)
         // usable track is an ordinary track with its own solo button.
         if (edition.DrumSpurSpielt() && edition.SpurZahlNutzbar >= 0 &&
             static_cast<std::size_t>(edition.SpurZahlNutzbar) < z.SpurSolo.size())
-            z.SpurSolo[static_cast<std::size_t>(edition.SpurZahlNutzbar)] = static_cast<std::int16_t>(zustand(obj::B_SoloDrum));
+            z.SpurSolo[static_cast<std::size_t>(edition.SpurZahlNutzbar)] =
+                static_cast<std::int16_t>(zustand(obj::B_SoloDrum));
         return;
-    case obj::B_StummDrum:
-        rufe(hooks.REffekt, std::string("DrumMute"), zustand(obj::B_StummDrum));
-        return;
-    case obj::B_Untaetig:
-        return;
-    case obj::B_Gruppe0: case obj::B_Gruppe1: case obj::B_Gruppe2: case obj::B_Gruppe3: case obj::B_Gruppe4:
-    case obj::B_Gruppe5: case obj::B_Gruppe6: case obj::B_Gruppe7: case obj::B_Gruppe8: case obj::B_Gruppe9:
-    case obj::B_Gruppe10: case obj::B_Gruppe11: case obj::B_Gruppe12: case obj::B_DrumGruppe0: case obj::B_DrumGruppe1:
-    case obj::B_DrumGruppe2: case obj::B_DrumGruppe3: case obj::B_DrumGruppe4: case obj::B_DrumGruppe5:
+    case obj::B_StummDrum: rufe(hooks.REffekt, std::string("DrumMute"), zustand(obj::B_StummDrum)); return;
+    case obj::B_Untaetig: return;
+    case obj::B_Gruppe0:
+    case obj::B_Gruppe1:
+    case obj::B_Gruppe2:
+    case obj::B_Gruppe3:
+    case obj::B_Gruppe4:
+    case obj::B_Gruppe5:
+    case obj::B_Gruppe6:
+    case obj::B_Gruppe7:
+    case obj::B_Gruppe8:
+    case obj::B_Gruppe9:
+    case obj::B_Gruppe10:
+    case obj::B_Gruppe11:
+    case obj::B_Gruppe12:
+    case obj::B_DrumGruppe0:
+    case obj::B_DrumGruppe1:
+    case obj::B_DrumGruppe2:
+    case obj::B_DrumGruppe3:
+    case obj::B_DrumGruppe4:
+    case obj::B_DrumGruppe5:
         rufe(hooks.StudioFenster, std::string("archiv off"));
         z.ExplorerAktiv = onr == obj::B_Gruppe12;
         rufe(hooks.StudioFenster, std::string(onr == obj::B_Gruppe12 ? "ex on" : "ex off"));
@@ -274,7 +318,8 @@ void Bildschirm::OKlick(int onr, const Klick& k)
     default:
         break;
     }
-    if (in(onr, obj::B_Solo0, obj::B_Solo15) || in(onr, obj::B_Stumm0, obj::B_Stumm15) || in(onr, obj::B_MixSolo0, obj::B_MixSolo31) || in(onr, obj::B_MixStumm0, obj::B_MixStumm31)) {
+    if (in(onr, obj::B_Solo0, obj::B_Solo15) || in(onr, obj::B_Stumm0, obj::B_Stumm15) ||
+        in(onr, obj::B_MixSolo0, obj::B_MixSolo31) || in(onr, obj::B_MixStumm0, obj::B_MixStumm31)) {
         spurSchalter(onr);
         return;
     }
@@ -287,7 +332,8 @@ void Bildschirm::OKlick(int onr, const Klick& k)
     // These commands end by fading their button passive. Their release may never come back
     // to the button (a menu, a question or the help window takes it), so the command lets the
     // button go; a later scene change would light it again otherwise.
-    if (onr == obj::B_Hilfe || onr == obj::B_Web || onr == obj::B_Disk || onr == obj::B_Neu || onr == obj::B_Papierkorb) setZustand(onr, 0);
+    if (onr == obj::B_Hilfe || onr == obj::B_Web || onr == obj::B_Disk || onr == obj::B_Neu || onr == obj::B_Papierkorb)
+        setZustand(onr, 0);
 }
 
 void Bildschirm::spurSchalter(int onr)
@@ -310,7 +356,8 @@ void Bildschirm::spurSchalter(int onr)
         // Only the 32 tracks in the mixer's channels have mixer buttons: numbers past them
         // belong to other objects.
         const int kanal = t - mixerErste();
-        if (kanal >= 0 && kanal < kMixerKanaele) mirror((solo ? obj::B_MixSolo0 : obj::B_MixStumm0) + kanal, SzeneAktiv(szene::Mixer));
+        if (kanal >= 0 && kanal < kMixerKanaele)
+            mirror((solo ? obj::B_MixSolo0 : obj::B_MixStumm0) + kanal, SzeneAktiv(szene::Mixer));
     } else {
         const int t = mixerErste() + onr - (solo ? obj::B_MixSolo0 : obj::B_MixStumm0);
         if (t < 0 || t >= static_cast<int>(flags.size())) return;

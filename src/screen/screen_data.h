@@ -17,7 +17,7 @@ namespace zelo {
 
 // Values `Laden` sets for other parts of the program (they copy them when they start).
 struct LadenStartwerte {
-    int aktuelleSoundgruppe = obj::B_Gruppe0;  // object of the current sound group
+    int aktuelleSoundgruppe = obj::B_Gruppe0;     // object of the current sound group
     int aktuelleDrumgruppe = obj::B_DrumGruppe0;  // object of the current drum group
     int stretchQuellTempo = 0;       // time stretch source and target tempo
     int stretchZielTempo = 0;

@@ -84,7 +84,8 @@ void Bildschirm::stopWennNoetig(const std::string& befehl)
 
 void Bildschirm::overlayBefehl(int knopf, int bit, int NeuerZustand)
 {
-    static constexpr int kOverlays[3][2] = {{obj::B_Mixer, szene::Mixer}, {obj::B_Booster, szene::Booster}, {obj::B_Stretch, szene::Timestretch}};
+    static constexpr int kOverlays[3][2] = {
+        {obj::B_Mixer, szene::Mixer}, {obj::B_Booster, szene::Booster}, {obj::B_Stretch, szene::Timestretch}};
     if (zustand(knopf) != 0 && NeuerZustand != 2) {
         SPlus(bit);
         for (const auto& o : kOverlays) {
@@ -149,8 +150,11 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
         SPlus(szene::Soundgruppen);
 
     // 5: a new full-screen scene
-    static constexpr int kVoll[5][3] = {{szene::Hauptbild, 1, 0}, {szene::Drumpads, 3, obj::B_Pads}, {szene::Matrix, 6, obj::B_Matrix},
-                                        {szene::Effect, 7, obj::B_Effekt}, {szene::Animator, 11, obj::B_Animator}};
+    static constexpr int kVoll[5][3] = {{szene::Hauptbild, 1, 0},
+                                        {szene::Drumpads, 3, obj::B_Pads},
+                                        {szene::Matrix, 6, obj::B_Matrix},
+                                        {szene::Effect, 7, obj::B_Effekt},
+                                        {szene::Animator, 11, obj::B_Animator}};
     int neuIndex = 0, neuKnopf = 0, neueSzene = 0;
     for (const auto& v : kVoll) {
         if (SzeneAktiv(v[0]) && v[0] != z.AktuelleSzene) {
@@ -199,8 +203,10 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
     }
 
     // 6: a new overlay
-    static constexpr int kFenster[4][4] = {{szene::Mixer, 4, obj::F_Mixer, obj::B_Mixer}, {szene::Booster, 10, obj::F_Booster, obj::B_Booster},
-                                           {szene::Timestretch, 5, obj::F_Timestretch, obj::B_Stretch}, {szene::Soundgruppen, 2, obj::F_Soundgruppen, 0}};
+    static constexpr int kFenster[4][4] = {{szene::Mixer, 4, obj::F_Mixer, obj::B_Mixer},
+                                           {szene::Booster, 10, obj::F_Booster, obj::B_Booster},
+                                           {szene::Timestretch, 5, obj::F_Timestretch, obj::B_Stretch},
+                                           {szene::Soundgruppen, 2, obj::F_Soundgruppen, 0}};
     int neuesFenster = 0, fIndex = 0, fRahmen = 0;
     for (const auto& f : kFenster) {
         if (SzeneAktiv(f[0]) && f[0] != z.AktuellesFenster) {

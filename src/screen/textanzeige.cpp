@@ -17,8 +17,10 @@ std::string padName(const std::string& t) { return t.size() > 8 ? t.substr(0, 9)
 // The displays that Textanzeige finds by their first object and the text's number.
 static_assert(obj::reihe(obj::T_PadPitch0, obj::T_PadPitch15, 16) && obj::reihe(obj::T_MixNum0, obj::T_MixNum31, 32));
 static_assert(obj::reihe(obj::T_SpurNum0, obj::T_SpurNum15, 16, 2));
-static_assert(obj::reihe(obj::T_BildName0, obj::T_BildName4, 5) && obj::reihe(obj::B_DfxnimBild5, obj::B_DfxnimBild7, 3));
-static_assert(obj::reihe(obj::T_PadName0, obj::T_PadName15, 16) && obj::reihe(obj::T_MatrixName0, obj::T_MatrixName15, 16));
+static_assert(obj::reihe(obj::T_BildName0, obj::T_BildName4, 5) &&
+              obj::reihe(obj::B_DfxnimBild5, obj::B_DfxnimBild7, 3));
+static_assert(obj::reihe(obj::T_PadName0, obj::T_PadName15, 16) &&
+              obj::reihe(obj::T_MatrixName0, obj::T_MatrixName15, 16));
 static_assert(obj::reihe(obj::B_Pad0, obj::B_Pad15, 16));
 
 }  // namespace
@@ -111,7 +113,8 @@ void Bildschirm::Textanzeige(const std::string& ziel, const std::string& text, i
     else if (equalsIgnoreCase(ziel, "SpurNum")) zeige(obj::T_SpurNum0 + 2 * num, 7, text);
     else if (equalsIgnoreCase(ziel, "SpurNumMixer")) zeige(obj::T_MixNum0 + num, 7, text);
     else if (equalsIgnoreCase(ziel, "BildNamen"))
-        zeige(((edition.IstCalvo || edition.IstNorvik) && num > 4) ? obj::B_DfxnimBild5 + (num - 5) : obj::T_BildName0 + num,
+        zeige(((edition.IstCalvo || edition.IstNorvik) && num > 4) ? obj::B_DfxnimBild5 + (num - 5)
+                                                                   : obj::T_BildName0 + num,
               7, text);
     else if (equalsIgnoreCase(ziel, "TonHöhe") || equalsIgnoreCase(ziel, "TonHoehe"))
         zeige(obj::T_TonHoehe0 + num, 8, text);

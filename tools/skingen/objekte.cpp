@@ -19,6 +19,15 @@ std::string objekteHeaderText(const Model& m)
     out << "\n// Handled by the code, drawn by no scene of this skin.\n";
     for (const auto& o : m.sceneless)
         out << "inline constexpr int " << o.name << " = " << o.number << ";  // no scene\n";
+    out << "\n// Every name with its number, for checks that read the names the code uses.\n"
+           "struct ObjektName {\n"
+           "    const char* name;\n"
+           "    int nummer;\n"
+           "};\n"
+           "inline constexpr ObjektName kAlle[] = {\n";
+    for (const auto* list : {&m.objects, &m.sceneless})
+        for (const auto& o : *list) out << "    {\"" << o.name << "\", " << o.name << "},\n";
+    out << "};\n";
     out << "\n// Code that walks a run of objects by arithmetic asserts the run: `zahl` objects from\n"
            "// `erster` to `letzter`, `schritt` numbers apart.\n"
            "constexpr bool reihe(int erster, int letzter, int zahl, int schritt = 1)\n"
@@ -29,4 +38,4 @@ std::string objekteHeaderText(const Model& m)
     return out.str();
 }
 
-} // namespace skingen
+}  // namespace skingen

@@ -10,4 +10,4 @@ namespace skingen {
 
 std::string objekteHeaderText(const Model& m);
 
-} // namespace skingen
+}  // namespace skingen

@@ -23,11 +23,11 @@ void rufe(const F& f, A&&... a)
 
 int rund(double x) { return static_cast<int>(roundEven(x)); }
 
-const SeitenObjekt* obj(const Bildschirm& b, int n) { return b.data.objekt(n); }
+const SeitenObjekt* objektVon(const Bildschirm& b, int n) { return b.data.objekt(n); }
 
 int koord(const Bildschirm& b, int n, int k)
 {
-    const SeitenObjekt* o = obj(b, n);
+    const SeitenObjekt* o = objektVon(b, n);
     return o ? o->Koordinaten[static_cast<std::size_t>(k)] : 0;
 }
 
@@ -305,8 +305,8 @@ void Anordnung::TaktZelle(int n, bool keinMarker)
     else if (keinMarker) farbe = "weiss";
     const int x = koord(b, obj::S_Lineal, ZielX) + (n - 1) * a.PixelProTakt;
     SchwebeAb();
-    b.TextZeichnen(false, (n - 1) * a.PixelProTakt, obj::S_Lineal, x, koord(b, obj::S_Lineal, ZielY), a.PixelProTakt - 2, koord(b, obj::S_Lineal, Hoehe),
-                   farbe, 1, text);
+    b.TextZeichnen(false, (n - 1) * a.PixelProTakt, obj::S_Lineal, x, koord(b, obj::S_Lineal, ZielY),
+                   a.PixelProTakt - 2, koord(b, obj::S_Lineal, Hoehe), farbe, 1, text);
     SchwebeAuf();
 }
 
@@ -385,7 +385,8 @@ void Anordnung::SetHScroll()
 bool Anordnung::TaktKlick(const Klick& k)
 {
     if (!b.SzeneAktiv(szene::Hauptbild)) return false;
-    const int ox = koord(b, obj::S_Lineal, ZielX), oy = koord(b, obj::S_Lineal, ZielY), oh = koord(b, obj::S_Lineal, Hoehe);
+    const int ox = koord(b, obj::S_Lineal, ZielX), oy = koord(b, obj::S_Lineal, ZielY),
+              oh = koord(b, obj::S_Lineal, Hoehe);
     for (int n = 1; n <= SichtbareTakte; ++n) {
         const int zx = ox + (n - 1) * a.PixelProTakt;
         if (k.x < zx || k.x >= zx + a.PixelProTakt - 2 || k.y < oy || k.y > oy + oh) continue;
@@ -572,7 +573,8 @@ void Anordnung::SeiteScrollen(int takte)
 
 void Anordnung::LinealDoppelKlick(const Klick& k)
 {
-    const int ox = koord(b, obj::S_Lineal, ZielX), oy = koord(b, obj::S_Lineal, ZielY), oh = koord(b, obj::S_Lineal, Hoehe);
+    const int ox = koord(b, obj::S_Lineal, ZielX), oy = koord(b, obj::S_Lineal, ZielY),
+              oh = koord(b, obj::S_Lineal, Hoehe);
     if (k.y < oy || k.y > oy + oh || k.x < ox || k.x >= ox + SichtbareTakte * a.PixelProTakt) return;
     const int vorher = v.ErsterTakt;
     const int zelle = (k.x - ox) / a.PixelProTakt;
@@ -586,7 +588,7 @@ void Anordnung::LinealDoppelKlick(const Klick& k)
 void Anordnung::Rad(const Klick& k, int schritte, bool waagerecht)
 {
     auto in = [&](int onr) {
-        const SeitenObjekt* o = obj(b, onr);
+        const SeitenObjekt* o = objektVon(b, onr);
         if (!o || !(o->Szenen & b.z.AktiveSzenen)) return false;
         const auto& c = o->Koordinaten;
         return k.x >= c[ZielX] && k.x < c[ZielX] + c[Breite] && k.y >= c[ZielY] && k.y < c[ZielY] + c[Hoehe];
@@ -602,7 +604,8 @@ void Anordnung::Rad(const Klick& k, int schritte, bool waagerecht)
         return;
     }
     // The tracks: from the ruler down to the bar slider, row heads included.
-    const int oben = koord(b, obj::S_Lineal, ZielY), unten = koord(b, obj::R_Takte, ZielY) + koord(b, obj::R_Takte, Hoehe);
+    const int oben = koord(b, obj::S_Lineal, ZielY),
+              unten = koord(b, obj::R_Takte, ZielY) + koord(b, obj::R_Takte, Hoehe);
     if (k.y < oben || k.y >= unten) return;
     constexpr int kProRaste = 3;  // rows or bars per notch
     if (waagerecht) {

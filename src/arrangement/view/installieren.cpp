@@ -97,8 +97,10 @@ void installiereAnordnung(Bildschirm& b, Anordnung& an)
                     b.blenden.Plotpassiv(obj::B_Neu);
                     return;
                 case obj::B_Radierer: an.undo.UndoSichern(an.song); return;
-                case obj::B_Links: case obj::B_ScrollLinks: an.ScrollLinks(); return;
-                case obj::B_Rechts: case obj::B_ScrollRechts: an.ScrollRechts(); return;
+                case obj::B_Links:
+                case obj::B_ScrollLinks: an.ScrollLinks(); return;
+                case obj::B_Rechts:
+                case obj::B_ScrollRechts: an.ScrollRechts(); return;
                 case obj::B_Ende2: an.ZumEnde(); return;
                 case obj::B_SpurenHoch: an.SpurenScrollen(-1); return;
                 case obj::B_SpurenRunter: an.SpurenScrollen(1); return;

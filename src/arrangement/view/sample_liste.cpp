@@ -547,7 +547,8 @@ void Anordnung::ListeAblegen(const Klick& k)
         zeiger("normal");
         return;
     }
-    const bool papierkorb = b.trifft(obj::B_Papierkorb, k.x, k.y) && (b.data.objekt(obj::B_Papierkorb)->Szenen & b.z.AktiveSzenen);
+    const bool papierkorb =
+        b.trifft(obj::B_Papierkorb, k.x, k.y) && (b.data.objekt(obj::B_Papierkorb)->Szenen & b.z.AktiveSzenen);
     if (l.ListeBewegt && papierkorb) {
         sp.MixGeaendert = true;
         SampiAus();
