@@ -1,6 +1,8 @@
 // The object names the code uses (obj::B_Disk) against the data the program loads: each names
 // an object that a scene shows, and the program's own "pkonst" gives it the header's number.
+#include "screen/data_file.h"
 #include "screen/laden.h"
+#include "screen/seiten_datei.h"
 #include "screen/objekte.h"
 #include "base/edition.h"
 
@@ -58,7 +60,8 @@ int nummerImKopf(const std::string& name)
     return 0;
 }
 
-// The screen data as the program loads it at start.
+// The screen data as the program loads it at start, the scenes of its objects from the page
+// file (the pictures are not needed here).
 const zelo::ScreenData& daten()
 {
     static const zelo::ScreenData d = [] {
@@ -68,8 +71,18 @@ const zelo::ScreenData& daten()
         in.profile = zelo::profileForTitle("Brixa Zelo3");
         in.tempOrdner = fs::temp_directory_path() / "zelo-object-names-test";
         fs::create_directories(in.tempOrdner);
+        zelo::SzenenParameterTabelle parameter;
+        zelo::BildTabelle bilder;
+        zelo::LadenHooks hooks;
+        hooks.seitenDatei = [&](zelo::ScreenData& sd, const zelo::DataMessageSink& sink) {
+            zelo::SzenenEinlesen(
+                zelo::readDataFile(kProgramm, "seiten"), sd.objekte, parameter, bilder, zelo::BildOrt{},
+                [](const std::string&) { return zelo::BildRecord{}; },
+                [](const zelo::SeitenMeldung& m) { ADD_FAILURE() << m.titel << ": " << m.meldung.display(); }, sink);
+        };
         zelo::ladeTexteFuerStart(data.texte, kProgramm, in.profile);
-        zelo::Laden(data, in, [](const zelo::DataMessage& m) { ADD_FAILURE() << m.display(); });
+        zelo::Laden(
+            data, in, [](const zelo::DataMessage& m) { ADD_FAILURE() << m.display(); }, hooks);
         return data;
     }();
     return d;

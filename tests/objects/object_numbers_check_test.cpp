@@ -7,29 +7,28 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ergebnis {
-    int status = 0;
-    std::string ausgabe;
-};
-
-Ergebnis pruefe(const std::string& code)
+// Writes each piece of code into a file of its own, runs the check once over all of them and
+// returns its output and exit status.
+std::pair<int, std::string> pruefe(const std::vector<fs::path>& dateien)
 {
-    const fs::path datei = fs::temp_directory_path() / "zelo-object-numbers-check.cpp";
-    std::ofstream(datei) << "namespace zelo {\nvoid f()\n{\n" << code << "\n}\n}  // namespace zelo\n";
-    const std::string befehl =
-        std::string(ZELO_SOURCE_DIR "/scripts/check-object-numbers.sh ") + datei.string() + " 2>/dev/null";
-    Ergebnis e;
+    std::string befehl = ZELO_SOURCE_DIR "/scripts/check-object-numbers.sh";
+    for (const auto& d : dateien) befehl += " " + d.string();
+    befehl += " 2>/dev/null";
+    std::string ausgabe;
+    int status = -1;
     if (FILE* p = popen(befehl.c_str(), "r")) {
         char puffer[512];
-        while (std::fgets(puffer, sizeof puffer, p)) e.ausgabe += puffer;
-        e.status = pclose(p);
+        while (std::fgets(puffer, sizeof puffer, p)) ausgabe += puffer;
+        status = pclose(p);
     }
-    return e;
+    return {status, ausgabe};
 }
 
 struct Fall {
@@ -74,16 +73,20 @@ const Fall kFaelle[] = {
 
 TEST(ObjectNumbersCheck, NamesEveryLineThatAddressesAnObjectByNumber)
 {
+    const fs::path ordner = fs::temp_directory_path() / "zelo-object-numbers-check";
+    fs::remove_all(ordner);
+    fs::create_directories(ordner);
+    std::vector<fs::path> dateien;
     for (const auto& f : kFaelle) {
-        SCOPED_TRACE(f.code);
-        const Ergebnis e = pruefe(f.code);
-        if (f.gefunden) {
-            EXPECT_NE(e.status, 0);
-            EXPECT_NE(e.ausgabe.find("zelo-object-numbers-check.cpp:"), std::string::npos) << e.ausgabe;
-        } else {
-            EXPECT_EQ(e.status, 0) << e.ausgabe;
-            EXPECT_EQ(e.ausgabe, "");
-        }
+        dateien.push_back(ordner / ("fall" + std::to_string(dateien.size()) + ".cpp"));
+        std::ofstream(dateien.back()) << "namespace zelo {\nvoid f()\n{\n" << f.code << "\n}\n}  // namespace zelo\n";
+    }
+    const auto [status, ausgabe] = pruefe(dateien);
+    EXPECT_NE(status, 0);
+    for (std::size_t i = 0; i < dateien.size(); ++i) {
+        SCOPED_TRACE(kFaelle[i].code);
+        const bool genannt = ausgabe.find(dateien[i].string() + ":") != std::string::npos;
+        EXPECT_EQ(genannt, kFaelle[i].gefunden) << ausgabe;
     }
 }
 
