@@ -82,7 +82,9 @@ def object_literals(expr):
     found = []
     for m in re.finditer(NUM, expr):
         before, after = expr[:m.start()].rstrip(), expr[m.end():].lstrip()
-        if before.endswith(("*", "/", "%", "[", "<", ">", "=")) or after.startswith(("*", "/", "%", "]", "<", ">", "=", "!")):
+        if before.endswith(("*", "/", "%", "[", "<", ">", "=")):
+            continue
+        if after.startswith(("*", "/", "%", "]", "<", ">", "=", "!")):
             continue
         minus = re.search(r"(\w+)\s*-$", before)
         if minus and not re.fullmatch(OBJECT_VARS, minus.group(1)):
