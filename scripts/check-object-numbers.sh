@@ -8,7 +8,8 @@
 #
 # The forms that address an object:
 #   - the object argument of a call: objekt(59), zustand(36), setZustand(61, 1), Plotaktiv2(53),
-#     OKlick(14, k), teil(Teil::Ende, 12, k), in(onr, 210, 240), zeige(525 + num, ...), ...
+#     OKlick(14, k), teil(Teil::Ende, 12, k), hooks.befehl(Teil::Ende, 12, k), in(onr, 210, 240),
+#     zeige(525 + num, ...), koord(b, 99, ZielX), rufe(dienste.ReglerSetzen, 106, wert), ...
 #   - a comparison, assignment or offset of a variable that holds an object: onr == 59,
 #     GedrueckterKnopf >= 385, aktuelleGruppe = 71, onr - 970
 #   - a case label of a switch over such a variable: switch (onr) { case 22: ...
@@ -30,7 +31,7 @@ CALLS = {
     "BlendZeichne": [0], "tasteAktion": [0], "AktiviereGruppe": [0], "overlayBefehl": [0],
     "spurSchalter": [0], "transpose": [0], "befehlsTeil": [0], "mirror": [0], "zeige": [0],
     "stretch": [0], "knopfErstellen": [2], "teil": [1], "in": [1, 2], "koord": [1], "meter": [0], "vu": [0],
-    "reglerSetzen": [0], "ReglerSetzen": [0], "TextZeichnen": [2], "rufe": [],
+    "reglerSetzen": [0], "ReglerSetzen": [0], "TextZeichnen": [2], "befehl": [1], "upBefehl": [1], "rufe": [],
 }
 # Variables that hold an object number.
 OBJECT_VARS = (r"onr|objekt|objektNr|objektNummer|knopf|neuKnopf|GedrueckterKnopf|MausObjekt|Rollover|"

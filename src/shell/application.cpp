@@ -150,7 +150,7 @@ ZeloApp::ZeloApp(Optionen o, std::string ordner) : optionen(std::move(o)), progr
     bibliothekVerbinden();
     // Closing the window and SIGTERM take the quit path of Escape.
     const auto beenden = [this] {
-        if (bildschirm->hooks.befehl) bildschirm->hooks.befehl(Teil::Ende, 12, Klick{});
+        if (bildschirm->hooks.befehl) bildschirm->hooks.befehl(Teil::Ende, obj::B_Ende, Klick{});
     };
     fenster->schliessenAngefragt = beenden;
     signal_ = std::make_unique<BeendenSignal>(beenden);

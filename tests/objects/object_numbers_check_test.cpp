@@ -43,6 +43,7 @@ const Fall kFaelle[] = {
     {"if (const SeitenObjekt* o = b.data.objekt(104)) x = o->Zustand;", true},
     {"OKlick(14, {});", true},
     {"teil(Teil::Ende, 12, {});", true},
+    {"if (hooks.befehl) hooks.befehl(Teil::Ende, 12, Klick{});", true},
     {"setZustand(data.objekte, 741, 1);", true},
     {"zeige(525 + num, 5, text);", true},
     {"mirror((solo ? 846 : 879) + kanal, sichtbar);", true},
