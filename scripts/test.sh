@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/check-type-names.sh
 ./scripts/check-include-layers.sh
+./scripts/check-object-numbers.sh
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen ZELO_AUDIO=null
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600

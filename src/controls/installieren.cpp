@@ -4,6 +4,7 @@
 
 #include "controls/regler_steuerung.h"
 #include "screen/bildschirm.h"
+#include "screen/objekte.h"
 #include "base/text.h"
 
 namespace zelo {
@@ -19,7 +20,9 @@ bool istPanBefehl(const std::string& c)
 
 bool istLautsprecher(int onr)
 {
-    return (onr >= 970 && onr <= 985) || (onr >= 987 && onr <= 1002) || (onr >= 1051 && onr <= 1082);
+    return (onr >= obj::B_LinksSpur0 && onr <= obj::B_LinksSpur15) ||
+           (onr >= obj::B_RechtsSpur0 && onr <= obj::B_RechtsSpur15) ||
+           (onr >= obj::B_MixLinks0 && onr <= obj::B_MixRechts15);
 }
 
 // Speaker switches are the controls' whatever their owner; every key closes the block editor

@@ -7,6 +7,7 @@
 #include "engine/output_stage.h"
 #include "playback/play_state.h"
 #include "screen/bildschirm.h"
+#include "screen/objekte.h"
 #include "base/arith.h"
 #include "base/edition.h"
 
@@ -16,8 +17,23 @@ namespace zelo {
 
 namespace {
 
-constexpr int kEffektObjekte[] = {291,  293,  307,  309,  311,  325,  327,  329,  341,  343,  347,  349,  351,  353,
-                                  357,  1298, 1300, 1332, 1334, 1336, 1340, 1342, 1346, 1348, 1350, 1755, 1757, 1759};
+constexpr int kEffektObjekte[] = {
+    obj::R_OverFilter,     obj::R_OverDrive,       obj::R_EchoZeit,      obj::R_EchoFeedback, obj::R_EchoVolume,
+    obj::R_HallPre,        obj::R_HallZeit,        obj::R_HallVolume,    obj::R_ChorusFarbe,  obj::R_ChorusVolume,
+    obj::R_Transpose,      obj::R_SweepRange,      obj::R_SweepGain,     obj::R_SweepSpeed,   obj::R_EffektVolume,
+    obj::R_DfxOverFilter,  obj::R_DfxOverDrive,    obj::R_DfxHallPre,    obj::R_DfxHallZeit,  obj::R_DfxHallVolume,
+    obj::R_DfxChorusFarbe, obj::R_DfxChorusVolume, obj::R_DfxSweepRange, obj::R_DfxSweepGain, obj::R_DfxSweepSpeed,
+    obj::R_DfxEchoZeit,    obj::R_DfxEchoFeedback, obj::R_DfxEchoVolume};
+
+// The runs that the sliders, knobs and speaker switches below count through.
+static_assert(obj::reihe(obj::R_PadVol0, obj::R_PadVol15, 16) && obj::reihe(obj::R_PadPitch0, obj::R_PadPitch15, 16));
+static_assert(obj::reihe(obj::R_Fader0, obj::R_Fader31, 32));
+static_assert(obj::reihe(obj::P_Pan0, obj::P_Pan15, 16, 2));
+static_assert(obj::reihe(obj::P_MixPan0, obj::P_MixPan31, 32) && obj::reihe(obj::P_PadPan0, obj::P_PadPan15, 16));
+static_assert(obj::reihe(obj::B_LinksSpur0, obj::B_LinksSpur15, 16) &&
+              obj::reihe(obj::B_RechtsSpur0, obj::B_RechtsSpur15, 16));
+static_assert(obj::reihe(obj::B_MixLinks0, obj::B_MixLinks15, 16) &&
+              obj::reihe(obj::B_MixRechts0, obj::B_MixRechts15, 16));
 
 bool istEffektObjekt(int onr)
 {
@@ -123,7 +139,7 @@ void ReglerSteuerung::ReglerAktivieren()
     }
     // The bar scroll of the arrangement steps by a finer amount.
     if (b_.SzeneAktiv(szene::Hauptbild))
-        if (const SeitenObjekt* o = b_.data.objekt(104); o && o->ReglerNummer > 0)
+        if (const SeitenObjekt* o = b_.data.objekt(obj::R_Takte); o && o->ReglerNummer > 0)
             RExtra.ReglerSetAdder(o->ReglerNummer - 1, 667);
 }
 
@@ -177,21 +193,21 @@ bool ReglerSteuerung::SetRegler(int handle)
     const int wert = std::min<int>(z.ReglerWert, 32767);
     if (SeitenObjekt* o = b_.data.objekt(onr)) o->Zustand = wert;
 
-    if (onr == 6) {
+    if (onr == obj::R_Liste) {
         if (ziele.listenErsteZeile) ziele.listenErsteZeile(ersteZeileAusWert(wert, ziele.listenZeilen ? ziele.listenZeilen() : 0));
-    } else if (onr == 40) {
+    } else if (onr == obj::R_Master) {
         z.MasterLautstaerke = wert;
         if (engine_) engine_->ALautSet(wert);
-    } else if (onr == 42) {
+    } else if (onr == obj::R_Tempo) {
         tempo(wert);
-    } else if (onr == 104) {
+    } else if (onr == obj::R_Takte) {
         if (ziele.ersterTakt) ziele.ersterTakt(ersterTaktAusWert(wert, ziele.taktSpanne ? ziele.taktSpanne() : 0));
-    } else if (onr == 106) {
+    } else if (onr == obj::R_Spuren) {
         spurZeilen(wert);
     } else if (istEffektObjekt(onr)) {
         if (ziele.effektRouting) ziele.effektRouting(onr);
         if (b_.SzeneAktiv(szene::Drumpads) && ziele.drumNeuberechnung2) ziele.drumNeuberechnung2();
-    } else if (onr == 335) {
+    } else if (onr == obj::R_EditorScroll) {
         b_.flaeche.fensterAktualisieren();
         if (ziele.editorScrollLesen && ziele.editorScrollSetzen) {
             int a = 0, bb = 0, c = 0;
@@ -199,29 +215,31 @@ bool ReglerSteuerung::SetRegler(int handle)
             const int s = clng(wert / 32767.0 * (double(c) + a - bb));
             ziele.editorScrollSetzen(s, bb + s - a);
         }
-    } else if (onr == 337) {
+    } else if (onr == obj::R_EditorZoom) {
         z.EditorZoom = static_cast<float>(wert * 100.0 / 32767);
         b_.flaeche.fensterAktualisieren();
         if (ziele.editorZoom) ziele.editorZoom(z.EditorZoom);
-    } else if ((onr >= 493 && onr <= 508) || (onr >= 557 && onr <= 572)) {
+    } else if ((onr >= obj::R_PadVol0 && onr <= obj::R_PadVol15) ||
+               (onr >= obj::R_PadPitch0 && onr <= obj::R_PadPitch15)) {
         drumPad(onr, wert);
-    } else if (onr == 721 || onr == 723) {
-        if (!z.AnimatorLesen && ziele.animator) ziele.animator(onr == 721 ? 7 : 6, clng(wert * 1000.0 / 32767));
-    } else if (onr >= 813 && onr <= 844) {
-        const int t = mixerErste() + onr - 813;
+    } else if (onr == obj::R_AnimWert1 || onr == obj::R_AnimWert2) {
+        if (!z.AnimatorLesen && ziele.animator)
+            ziele.animator(onr == obj::R_AnimWert1 ? 7 : 6, clng(wert * 1000.0 / 32767));
+    } else if (onr >= obj::R_Fader0 && onr <= obj::R_Fader31) {
+        const int t = mixerErste() + onr - obj::R_Fader0;
         if (t < int(song_.spuren.SpurVolumen.size())) song_.spuren.SpurVolumen[std::size_t(t)] = static_cast<std::int16_t>(wert);
         if (engine_) engine_->RWaveParam(t + 60, wert);
         TriggerMaus(8000);
-    } else if (onr == 845) {
+    } else if (onr == obj::R_DrumMaster) {
         const int d = drumMasterAusWert(wert);
         song_.DrumMaster.Volume = static_cast<std::int16_t>(std::min(d, 32767));
         if (engine_) engine_->RDrum("DVolume", d, 0);
-        reglerSetzen(1050, d);
-    } else if (onr == 923 || onr == 925) {
+        reglerSetzen(obj::R_DrumVolume, d);
+    } else if (onr == obj::R_StretchQuelle || onr == obj::R_StretchZiel) {
         stretch(onr, wert);
-    } else if (onr == 947 || onr == 949 || onr == 951 || onr == 953) {
+    } else if (onr == obj::R_Boost0 || onr == obj::R_Boost1 || onr == obj::R_Boost2 || onr == obj::R_Boost3) {
         if (ziele.boosterRouting) ziele.boosterRouting(onr);
-    } else if (onr == 1250) {
+    } else if (onr == obj::R_RecPegel) {
         if (engine_) engine_->ARecInput(wert);
     }
     return true;
@@ -250,8 +268,8 @@ void ReglerSteuerung::spurZeilen(int wert)
 
 void ReglerSteuerung::drumPad(int onr, int wert)
 {
-    const bool lautstaerke = onr <= 508;
-    const int p = lautstaerke ? onr - 492 : onr - 556;
+    const bool lautstaerke = onr <= obj::R_PadVol15;
+    const int p = (lautstaerke ? onr - obj::R_PadVol0 : onr - obj::R_PadPitch0) + 1;
     DrumPad& pad = song_.DrumPads[std::size_t(p - 1)];
     if (lautstaerke) {
         if (wert == pad.Volume) return;
@@ -271,7 +289,7 @@ void ReglerSteuerung::drumPad(int onr, int wert)
 void ReglerSteuerung::stretch(int onr, int wert)
 {
     const int bpm = stretchTempoAusWert(wert, profil_.Tempo);
-    if (onr == 923) {
+    if (onr == obj::R_StretchQuelle) {
         z.SourceBPM = bpm;
         b_.Textanzeige("TimeStretchOrginal", std::to_string(bpm), 0);
     } else {
@@ -342,7 +360,8 @@ void ReglerSteuerung::PanKnoepfe(const std::string& befehl)
         bilderLaden();
         if (!mainErstellt_) {
             mainErstellt_ = true;
-            for (int e = 0; e <= 16; ++e) knopfErstellen(e, profil_.IstBrixa3 ? QzpB : QzpB2, e < 16 ? 176 + 2 * e : 208);
+            for (int e = 0; e <= 16; ++e)
+                knopfErstellen(e, profil_.IstBrixa3 ? QzpB : QzpB2, e < 16 ? obj::P_Pan0 + 2 * e : obj::P_PanDrum);
         }
         // The rows show the pans of the tracks scrolled into them now.
         for (int e = 0; e < 16; ++e) Qzpc[std::size_t(e)].setzen(panVon(std::size_t(e + b_.z.SpurOffset)));
@@ -352,7 +371,7 @@ void ReglerSteuerung::PanKnoepfe(const std::string& befehl)
         bilderLaden();
         // Every channel has its knob, also in the 64-track edition.
         for (int e = 17; e <= 48; ++e) {
-            knopfErstellen(e, QzpB, e + 763);
+            knopfErstellen(e, QzpB, obj::P_MixPan0 + (e - 17));
             Qzpc[std::size_t(e)].setzen(panVon(std::size_t(mixerErste() + e - 17)));
             knopfZeigen(e);
         }
@@ -361,7 +380,7 @@ void ReglerSteuerung::PanKnoepfe(const std::string& befehl)
         bilderLaden();
         for (int e = 49; e <= 64; ++e) {
             PanKnopf& k = Qzpc[std::size_t(e)];
-            knopfErstellen(e, QzpB2, e + 412);
+            knopfErstellen(e, QzpB2, obj::P_PadPan0 + (e - 49));
             k.rechteck.setSize(QSize(QzpB2.breite(), QzpB2.hoehe()));
             k.setzen(song_.DrumPads[std::size_t(e - 49)].Pan / 255.0);
             knopfZeigen(e);
@@ -407,10 +426,21 @@ void ReglerSteuerung::LautsprecherSchalter(int onr)
 {
     int t = -1, zwilling = 0;
     bool arrangement = false;
-    if (onr >= 970 && onr <= 985) { t = onr - 970; zwilling = 1051 + t; arrangement = true; }
-    else if (onr >= 987 && onr <= 1002) { t = onr - 987; zwilling = 1067 + t; arrangement = true; }
-    else if (onr >= 1051 && onr <= 1066) { t = onr - 1051; zwilling = 970 + t; }
-    else if (onr >= 1067 && onr <= 1082) { t = onr - 1067; zwilling = 987 + t; }
+    if (onr >= obj::B_LinksSpur0 && onr <= obj::B_LinksSpur15) {
+        t = onr - obj::B_LinksSpur0;
+        zwilling = obj::B_MixLinks0 + t;
+        arrangement = true;
+    } else if (onr >= obj::B_RechtsSpur0 && onr <= obj::B_RechtsSpur15) {
+        t = onr - obj::B_RechtsSpur0;
+        zwilling = obj::B_MixRechts0 + t;
+        arrangement = true;
+    } else if (onr >= obj::B_MixLinks0 && onr <= obj::B_MixLinks15) {
+        t = onr - obj::B_MixLinks0;
+        zwilling = obj::B_LinksSpur0 + t;
+    } else if (onr >= obj::B_MixRechts0 && onr <= obj::B_MixRechts15) {
+        t = onr - obj::B_MixRechts0;
+        zwilling = obj::B_RechtsSpur0 + t;
+    }
     if (t < 0) return;
     song_.spuren.MixGeaendert = true;
     const int zustand = b_.zustand(onr);
@@ -419,7 +449,7 @@ void ReglerSteuerung::LautsprecherSchalter(int onr)
         if (zustand == 1) b_.blenden.Plotaktiv(zwilling);
         else b_.blenden.Plotpassiv(zwilling);
     }
-    const bool links = b_.zustand(970 + t) != 0, rechts = b_.zustand(987 + t) != 0;
+    const bool links = b_.zustand(obj::B_LinksSpur0 + t) != 0, rechts = b_.zustand(obj::B_RechtsSpur0 + t) != 0;
     const int p = links && !rechts ? 0 : (!links && rechts ? 255 : 128);
     auto& pan = song_.spuren.SpurPan;
     if (std::size_t(t) < pan.size()) pan[std::size_t(t)] = static_cast<std::int16_t>(p);
@@ -435,8 +465,8 @@ void ReglerSteuerung::mixerAuffrischen()
         for (int t = 0; t < 16 && std::size_t(t) < panZahl; ++t) {
             const int p = sp.SpurPan[std::size_t(t)];
             const int links = (p == 0 || p == 128) ? 1 : 0, rechts = (p == 255 || p == 128) ? 1 : 0;
-            for (int n : {970 + t, 1051 + t}) b_.setZustand(n, links);
-            for (int n : {987 + t, 1067 + t}) b_.setZustand(n, rechts);
+            for (int n : {obj::B_LinksSpur0 + t, obj::B_MixLinks0 + t}) b_.setZustand(n, links);
+            for (int n : {obj::B_RechtsSpur0 + t, obj::B_MixRechts0 + t}) b_.setZustand(n, rechts);
         }
     }
     if (panZahl > 32) knopfSetzen(16, sp.SpurPan[32] / 255.0);
@@ -468,7 +498,7 @@ void ReglerSteuerung::spurStreifenZeigen()
     const int erste = mixerErste();
     for (int c = 0; c < kMixerKanaele; ++c) {
         const std::size_t t = std::size_t(erste + c);
-        if (t < volZahl) reglerSetzen(813 + c, sp.SpurVolumen[t]);
+        if (t < volZahl) reglerSetzen(obj::R_Fader0 + c, sp.SpurVolumen[t]);
         if (t < panZahl) knopfSetzen(17 + c, sp.SpurPan[t] / 255.0);
     }
 }

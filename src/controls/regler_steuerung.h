@@ -39,9 +39,9 @@ struct ReglerZiele {
     std::function<void(const std::string& mode)> stretchVorschau;
     std::function<bool()> scratchAktiv;
     std::function<void(int)> scratchPitch;                // SetPitchSpeed
-    std::function<int()> listenZeilen;                    // scroll lines of the list (object 6)
+    std::function<int()> listenZeilen;                    // scroll lines of the list (R_Liste)
     std::function<void(int)> listenErsteZeile;
-    std::function<int()> taktSpanne;                      // last bar - first bar of the bar scroll (object 104)
+    std::function<int()> taktSpanne;                      // last bar - first bar of the bar scroll (R_Takte)
     std::function<void(int)> ersterTakt;
     std::function<void()> spurZeilenGescrollt;            // the track rows moved: redraw them
     std::function<void()> spurenZeichnen;                 // redraw the flagged tracks
@@ -93,7 +93,8 @@ public:
     void ValueChanged(int Index, double newValue);
     // A knob takes a value from the program (no routing).
     void knopfSetzen(int element, double wert);
-    // The speaker switches of the edition without pan knobs (objects 970.., 987.., 1051.., 1067..).
+    // The speaker switches of the edition without pan knobs (B_LinksSpur0.., B_RechtsSpur0.., B_MixLinks0..,
+    // B_MixRechts0..).
     void LautsprecherSchalter(int onr);
     // The mixer state into the mixer controls and the engine, after loading or clearing.
     void mixerAuffrischen();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/text.h"
+#include "screen/objekte.h"
 
 namespace zelo {
 
@@ -24,28 +25,28 @@ public:
 
     bool befehl(Teil t, int onr, const Klick& k) override
     {
-        if (t == Teil::Menue && onr == 18) {
+        if (t == Teil::Menue && onr == obj::B_Disk) {
             rufe(b.hooks.AllStop, std::string("Normal"));
             b.z.DialogOffen = true;
             const LayoutZustand& l = b.data.layout;
             QMenu* menue = a.menues.DiskMenue(kMenueDisk, k.x + l.OffsetX, k.y + l.OffsetY, a.fenster);
-            b.blenden.Plotpassiv(18);
+            b.blenden.Plotpassiv(obj::B_Disk);
             // The menu does not block: the window comes to the front when it closes. Raised
             // while the menu is open, it would cover the menu.
             if (a.fenster && menue)
                 QObject::connect(menue, &QMenu::aboutToHide, a.fenster, [f = a.fenster] { f->raise(); });
             return true;
         }
-        if (t == Teil::Menue && onr == 16) {
+        if (t == Teil::Menue && onr == obj::B_Web) {
             if (b.edition.IstSE2) presetstart(kMenueWeb, 1, a.menues.aktionen, b.data.texte);
             else a.menues.DiskMenue(kMenueWeb, k.x + b.data.layout.OffsetX, k.y + b.data.layout.OffsetY, a.fenster);
-            b.blenden.Plotpassiv(16);
+            b.blenden.Plotpassiv(obj::B_Web);
             return true;
         }
-        if (t == Teil::Hilfe && onr == 14) {
+        if (t == Teil::Hilfe && onr == obj::B_Hilfe) {
             rufe(b.hooks.AllStop, std::string("Normal"));
             a.HilfeBefehl();
-            b.blenden.Plotpassiv(14);
+            b.blenden.Plotpassiv(obj::B_Hilfe);
             return true;
         }
         return false;
@@ -128,8 +129,8 @@ void installiereMixBefehle(Bildschirm& b, MixAnbindung& a)
         rufe(b.hooks.StudioFenster, std::string("archiv on"));
     };
     m.webKnopfPassiv = [&b] {
-        b.setZustand(16, 0);
-        b.blenden.Plotpassiv(16);
+        b.setZustand(obj::B_Web, 0);
+        b.blenden.Plotpassiv(obj::B_Web);
     };
 
     a.bildschirmTeil = b.teile.anmelden(TeilRang::MixBefehle, std::make_unique<MixTeil>(b, a));

@@ -41,8 +41,8 @@ struct MixAnbindung {
     void HilfeBefehl();
 };
 
-// Fills the dialogs of the mix commands, the menu buttons (objects 16 and 18), the help button
-// (object 14) and the load, save and export keys of the screen. The shell calls it
+// Fills the dialogs of the mix commands, the menu buttons (B_Web and B_Disk), the help button
+// (B_Hilfe) and the load, save and export keys of the screen. The shell calls it
 // once after the screen, the playback and the mix commands exist.
 void installiereMixBefehle(Bildschirm& b, MixAnbindung& anbindung);
 

@@ -32,7 +32,7 @@ struct MixBefehlZustand {
     std::string TempPfad;        // the user's private temporary folder
     std::string ArbeitsPfad;
     std::string AnimatorPfad;
-    int TempoReglerWert = 0;     // the tempo slider (object 42), 0..32767
+    int TempoReglerWert = 0;     // the tempo slider (R_Tempo), 0..32767
 };
 
 // What the save dialog starts with and what it returns.

@@ -1,6 +1,7 @@
 #include "playback/timer_schritt.h"
 
 #include "base/arith.h"
+#include "screen/objekte.h"
 
 namespace zelo {
 
@@ -54,11 +55,13 @@ int TimerSchritt::knopfZumBlinken() const
 {
     if (const int gezogen = dienste.GezogeneGruppe ? dienste.GezogeneGruppe() : 0; gezogen > 0) return gezogen;
     int knopf = 0;
+    static_assert(obj::reihe(obj::B_Gruppe0, obj::B_Gruppe12, 13) &&
+                  obj::reihe(obj::B_DrumGruppe0, obj::B_DrumGruppe5, 6));
     if (b_.SzeneAktiv(szene::Soundgruppen | szene::Timestretch)) {
-        for (int n = 71; n <= 83; ++n)
+        for (int n = obj::B_Gruppe0; n <= obj::B_Gruppe12; ++n)
             if (b_.zustand(n) > 0) knopf = n;
     } else {
-        for (int n = 417; n <= 422; ++n)
+        for (int n = obj::B_DrumGruppe0; n <= obj::B_DrumGruppe5; ++n)
             if (b_.zustand(n) > 0) knopf = n;
     }
     return knopf;

@@ -10,6 +10,7 @@
 
 #include "playback/transport.h"
 #include "screen/bildschirm.h"
+#include "screen/objekte.h"
 
 namespace zelo {
 
@@ -19,7 +20,8 @@ inline constexpr int kTimerAbstand = 20;        // ms between the throttled part
 inline constexpr int kSchrittUmlauf = 65525;    // the step counter wraps above this
 inline constexpr int kEditorVerzoegerung = 15;  // steps before the sample editor opens
 inline constexpr std::uint32_t kZeigerAuffrischen = 20000;  // ms
-inline constexpr int kErsteLampe = 658;         // step lamps 658 .. 673 of the drum matrix
+inline constexpr int kErsteLampe = obj::A_Schritt0;  // step lamps A_Schritt0 .. A_Schritt15 of the drum matrix
+static_assert(obj::reihe(obj::A_Schritt0, obj::A_Schritt15, 16));
 
 struct TimerDienste {
     // The window.

@@ -30,12 +30,12 @@ struct WiedergabeHooks {
     std::function<void()> StatusZeitNull;                         // the status shows 0:00
     std::function<void()> CursorWeg;                              // the play cursor line is removed
     std::function<void()> StatusMixName;                          // the status shows the mix name
-    std::function<void(bool an)> StopKnopf;                       // object 59 lit or not
-    std::function<void(bool an)> PlayKnoepfe;                     // objects 61 (and 53 with LoopAn)
+    std::function<void(bool an)> StopKnopf;                       // B_Stop lit or not
+    std::function<void(bool an)> PlayKnoepfe;                     // B_Play (and B_Loop with LoopAn)
     std::function<void()> SzenenKnoepfeAus;                       // play buttons of the other scenes
     std::function<void(bool warten)> Zeiger;                      // wait pointer or normal
     std::function<void(int links, int rechts)> Pegel;             // output levels 0..1000
-    // In "Zelo Special Edition2" the two switch objects of a track (970 + t, 987 + t) are both 0.
+    // In "Zelo Special Edition2" the two switch objects of a track (B_LinksSpur0 + t, B_RechtsSpur0 + t) are both 0.
     std::function<bool(int spur)> SpurSchalterAus;
     // Other subsystems.
     std::function<void()> BoosterSenden;       // equalizer, compressor and widening from their switches

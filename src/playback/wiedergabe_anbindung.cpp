@@ -4,14 +4,15 @@
 
 #include "playback/transport.h"
 #include "screen/bildschirm.h"
+#include "screen/objekte.h"
 
 namespace zelo {
 
 namespace {
 
-constexpr int kPlayKnopf = 61;
-constexpr int kLoopPlayKnopf = 53;
-constexpr int kStopKnopf = 59;
+constexpr int kPlayKnopf = obj::B_Play;
+constexpr int kLoopPlayKnopf = obj::B_Loop;
+constexpr int kStopKnopf = obj::B_Stop;
 
 void knopf(Bildschirm& b, int n, bool an)
 {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/arith.h"
+#include "screen/objekte.h"
 
 namespace zelo {
 
@@ -24,16 +25,16 @@ void rufe(const F& f, A&&... a)
 CursorGeometrie GeometrieAusObjekten(const ScreenData& data)
 {
     CursorGeometrie g;
-    if (const SeitenObjekt* o = data.objekt(3)) {
+    if (const SeitenObjekt* o = data.objekt(obj::P_Mass)) {
         g.ZeilenAbstand = o->Koordinaten[ZielX];
         g.PixelProTakt = o->Koordinaten[Breite] > 0 ? o->Koordinaten[Breite] : 16;
         g.ZeilenHoehe = o->Koordinaten[Hoehe];
     }
-    if (const SeitenObjekt* o = data.objekt(99)) {
+    if (const SeitenObjekt* o = data.objekt(obj::P_Spuren)) {
         g.Links = o->Koordinaten[ZielX];
         g.Oben = o->Koordinaten[ZielY];
     }
-    if (const SeitenObjekt* o = data.objekt(101)) {
+    if (const SeitenObjekt* o = data.objekt(obj::P_Drumspur)) {
         g.DrumX = o->Koordinaten[ZielX];
         g.DrumY = o->Koordinaten[ZielY];
     }
@@ -171,7 +172,7 @@ void WiedergabeAnzeige::CursorZeichnen(std::int64_t d, std::int32_t cursorTakt)
     c_.VorigerCursorTakt = cursorTakt;
 }
 
-int WiedergabeAnzeige::meterMixerObjekt() const { return calvo() ? 1252 : 1084; }
+int WiedergabeAnzeige::meterMixerObjekt() const { return calvo() ? obj::A_RecMeter : obj::A_MixerMeter; }
 
 void WiedergabeAnzeige::meter(int objekt, int pegel)
 {
@@ -190,16 +191,16 @@ void WiedergabeAnzeige::VolBars()
     if (b_.SzeneAktiv(szene::Drumpads)) {
         const std::int64_t roh = std::min<std::int64_t>(e.RDrum("GetAnzeige", 0, 0), 32760);
         const std::int64_t master = dienste.DrumMasterVolume ? dienste.DrumMasterVolume() : 32767;
-        meter(1049, static_cast<int>(std::max<std::int64_t>(0, roh * master / 32768)));
+        meter(obj::A_DrumMeter, static_cast<int>(std::max<std::int64_t>(0, roh * master / 32768)));
     }
     if (b_.SzeneAktiv(szene::Mixer)) {
         const int pegel = w_.zustand().Aufnahme ? e.ARecPegel(1) : 0;
         if (w_.profil().IstBrixa4) meter(meterMixerObjekt(), pegel);
-        else vu(1252, pegel / 32767.0);
+        else vu(obj::A_RecMeter, pegel / 32767.0);
     }
     if (b_.SzeneAktiv(szene::Effect) && !(dienste.StretchGeladen && dienste.StretchGeladen())) {
         const bool vorschau = dienste.EffektVorschauAn && dienste.EffektVorschauAn();
-        meter(1104, vorschau ? std::abs(e.ARecPegel(0)) : 1);
+        meter(obj::A_EffektMeter, vorschau ? std::abs(e.ARecPegel(0)) : 1);
     }
 }
 
@@ -227,7 +228,7 @@ void WiedergabeAnzeige::vu(int objekt, double wert)
         return;
     }
     const SeitenObjekt* o = b_.data.objekt(objekt);
-    const int paar = objekt == 1252 ? 2 : 0;
+    const int paar = objekt == obj::A_RecMeter ? 2 : 0;
     const QImage* hell = vuBild(paar);
     const QImage* dunkel = vuBild(paar + 1);
     if (!o || !hell || !dunkel) {
@@ -255,8 +256,8 @@ void WiedergabeAnzeige::AusgabePegel(int links, int rechts)
     const bool zeichnen = booster && (anders || !pegelGezeigt_);
     pegelGezeigt_ = booster;
     if (!zeichnen) return;
-    vu(44, pegelL_ / 1000.0);
-    vu(45, pegelR_ / 1000.0);
+    vu(obj::A_BoostPegelL, pegelL_ / 1000.0);
+    vu(obj::A_BoostPegelR, pegelR_ / 1000.0);
 }
 
 namespace {
@@ -279,7 +280,9 @@ void installiereWiedergabeAnzeige(Bildschirm& b, Wiedergabe& w, WiedergabeAnzeig
     auto vorigerBooster = w.hooks.BoosterSenden;
     w.hooks.BoosterSenden = [&b, &w, &mix, vorigerBooster] {
         if (vorigerBooster) vorigerBooster();
-        BoosterZustandSenden(w.stufe(), mix, {b.zustand(47) != 0, b.zustand(49) != 0, b.zustand(51) != 0});
+        BoosterZustandSenden(
+            w.stufe(), mix,
+            {b.zustand(obj::B_EQ) != 0, b.zustand(obj::B_Kompressor) != 0, b.zustand(obj::B_Breite) != 0});
     };
     auto voriger = w.hooks.CursorZeichnen;
     w.hooks.CursorZeichnen = [&anzeige, voriger](std::int64_t d, std::int32_t takt) {

@@ -19,7 +19,7 @@ namespace zelo {
 
 inline constexpr int kTextTakt = 70;  // the word before the bar number in the time display
 
-// Track area geometry in layout pixels (objects 3, 99 and 101).
+// Track area geometry in layout pixels (P_Mass, P_Spuren and P_Drumspur).
 struct CursorGeometrie {
     int Links = 0, Oben = 0;
     int DrumX = 0, DrumY = 0;

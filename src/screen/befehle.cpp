@@ -3,6 +3,7 @@
 #include "screen/bildschirm.h"
 
 #include "base/arith.h"
+#include "screen/objekte.h"
 
 namespace zelo {
 
@@ -16,6 +17,28 @@ void rufe(const F& f, A&&... a)
 
 bool in(int n, int von, int bis) { return n >= von && n <= bis; }
 
+// The runs that the table and the switches below take from first to last.
+static_assert(obj::reihe(obj::B_ScrollRechts, obj::B_SpurenRunter, 4));
+static_assert(obj::reihe(obj::B_Pad0, obj::B_Pad15, 16) && obj::reihe(obj::B_PadFX0, obj::B_PadFX15, 16));
+static_assert(obj::reihe(obj::B_DFilter, obj::B_DDistortion, 3));
+static_assert(obj::reihe(obj::B_MatrixZeile0, obj::B_MatrixZeile15, 16));
+static_assert(obj::reihe(obj::B_Aufnahme0, obj::B_Aufnahme15, 16, 2));
+static_assert(obj::reihe(obj::B_EQPreset0, obj::B_EQPreset4, 5));
+static_assert(obj::reihe(obj::B_DfxEQPreset0, obj::B_DfxEQPreset4, 5, 2));
+static_assert(obj::reihe(obj::B_EchoTyp0, obj::B_EchoTyp4, 5) && obj::reihe(obj::B_HallTyp0, obj::B_HallTyp4, 5));
+static_assert(obj::reihe(obj::B_BoostPreset0, obj::B_BoostPreset4, 5));
+static_assert(obj::reihe(obj::B_Editor0, obj::B_Editor8, 9, 2));
+static_assert(obj::reihe(obj::B_AnimTaste0, obj::B_AnimF, 8) && obj::reihe(obj::B_AnimTaste7, obj::B_AnimTaste13, 7));
+static_assert(obj::reihe(obj::B_AnimBild0, obj::B_AnimBild4, 5));
+static_assert(obj::reihe(obj::B_DfxnimBild5, obj::B_DfxnimBild7, 3));
+static_assert(obj::reihe(obj::B_Stil1, obj::B_Stil5, 5));
+static_assert(obj::reihe(obj::B_LinksSpur0, obj::B_LinksSpur15, 16));
+static_assert(obj::reihe(obj::B_RechtsSpur0, obj::B_RechtsSpur15, 16));
+static_assert(obj::reihe(obj::B_MixLinks0, obj::B_MixRechts15, 32));
+static_assert(obj::reihe(obj::B_Solo0, obj::B_Solo15, 16, 2) && obj::reihe(obj::B_Stumm0, obj::B_Stumm15, 16, 2));
+static_assert(obj::reihe(obj::B_MixSolo0, obj::B_MixSolo31, 32) && obj::reihe(obj::B_MixStumm0, obj::B_MixStumm31, 32));
+static_assert(obj::reihe(obj::B_Transpose0, obj::B_TransposeLed24, 50));
+
 }  // namespace
 
 // The owner of every command object that the screen does not handle itself.
@@ -25,33 +48,77 @@ Teil befehlsTeil(int onr)
         int von, bis;
         Teil teil;
     } kTabelle[] = {
-        {4, 4, Teil::Anordnung},        {8, 8, Teil::Vorhoeren},        {10, 10, Teil::Fenster},
-        {12, 12, Teil::Ende},           {961, 961, Teil::Ende},         {14, 14, Teil::Hilfe},
-        {16, 16, Teil::Menue},          {18, 18, Teil::Menue},          {20, 20, Teil::Anordnung},
-        {57, 57, Teil::Anordnung},      {63, 63, Teil::Anordnung},      {65, 65, Teil::Anordnung},
-        {1194, 1197, Teil::Anordnung},  {959, 959, Teil::Anordnung},    {67, 67, Teil::Transport},
-        {1280, 1280, Teil::Scratch},    {921, 921, Teil::Stretch},      {927, 927, Teil::Stretch},
-        {929, 929, Teil::Stretch},      {931, 931, Teil::Stretch},      {385, 400, Teil::Drums},
-        {675, 675, Teil::Drums},        {677, 677, Teil::Drums},        {1041, 1043, Teil::Drums},
-        {1362, 1362, Teil::Drums},      {429, 444, Teil::Drums},        {573, 588, Teil::Matrix},
-        {1087, 1087, Teil::Matrix},     {142, 172, Teil::Matrix},       {174, 174, Teil::Matrix},
-        {279, 283, Teil::Effekte},      {1284, 1292, Teil::Effekte},    {297, 301, Teil::Effekte},
-        {315, 319, Teil::Effekte},      {289, 289, Teil::Effekte},      {295, 295, Teil::Effekte},
-        {313, 313, Teil::Effekte},      {331, 331, Teil::Effekte},      {345, 345, Teil::Effekte},
-        {355, 355, Teil::Effekte},      {1294, 1294, Teil::Effekte},    {1302, 1302, Teil::Effekte},
-        {1338, 1338, Teil::Effekte},    {1344, 1344, Teil::Effekte},    {1352, 1352, Teil::Effekte},
-        {1761, 1761, Teil::Effekte},    {47, 47, Teil::Booster},        {49, 49, Teil::Booster},
-        {51, 51, Teil::Booster},        {937, 941, Teil::Booster},      {359, 375, Teil::EffektStudio},
-        {377, 377, Teil::EffektStudio}, {379, 379, Teil::EffektStudio}, {381, 381, Teil::EffektStudio},
-        {713, 713, Teil::Animator},     {715, 715, Teil::Animator},     {717, 717, Teil::Animator},
-        {719, 719, Teil::Animator},     {685, 692, Teil::Animator},     {694, 700, Teil::Animator},
-        {741, 745, Teil::Animator},     {1318, 1320, Teil::Animator},   {1870, 1874, Teil::Stil},
-        {970, 985, Teil::Lautsprecher}, {987, 1002, Teil::Lautsprecher}, {1051, 1082, Teil::Lautsprecher},
+        {obj::S_Lineal, obj::S_Lineal, Teil::Anordnung},
+        {obj::B_Vorhoeren, obj::B_Vorhoeren, Teil::Vorhoeren},
+        {obj::B_Minimieren, obj::B_Minimieren, Teil::Fenster},
+        {obj::B_Ende, obj::B_Ende, Teil::Ende},
+        {obj::B_Schluss, obj::B_Schluss, Teil::Ende},
+        {obj::B_Hilfe, obj::B_Hilfe, Teil::Hilfe},
+        {obj::B_Web, obj::B_Web, Teil::Menue},
+        {obj::B_Disk, obj::B_Disk, Teil::Menue},
+        {obj::B_Neu, obj::B_Neu, Teil::Anordnung},
+        {obj::B_Links, obj::B_Links, Teil::Anordnung},
+        {obj::B_Rechts, obj::B_Rechts, Teil::Anordnung},
+        {obj::B_Ende2, obj::B_Ende2, Teil::Anordnung},
+        {obj::B_ScrollRechts, obj::B_SpurenRunter, Teil::Anordnung},
+        {obj::B_Papierkorb, obj::B_Papierkorb, Teil::Anordnung},
+        {obj::B_Aufnahme, obj::B_Aufnahme, Teil::Transport},
+        {obj::B_Scratch, obj::B_Scratch, Teil::Scratch},
+        {obj::S_StretchZiel, obj::S_StretchZiel, Teil::Stretch},
+        {obj::B_StretchLoop, obj::B_StretchLoop, Teil::Stretch},
+        {obj::B_StretchMetro, obj::B_StretchMetro, Teil::Stretch},
+        {obj::B_StretchSpeichern, obj::B_StretchSpeichern, Teil::Stretch},
+        {obj::B_Pad0, obj::B_Pad15, Teil::Drums},
+        {obj::B_DrumLoop, obj::B_DrumLoop, Teil::Drums},
+        {obj::B_DrumMetro, obj::B_DrumMetro, Teil::Drums},
+        {obj::B_DFilter, obj::B_DDistortion, Teil::Drums},
+        {obj::B_DSwing, obj::B_DSwing, Teil::Drums},
+        {obj::B_PadFX0, obj::B_PadFX15, Teil::Drums},
+        {obj::B_MatrixZeile0, obj::B_MatrixZeile15, Teil::Matrix},
+        {obj::B_LedsLoeschen, obj::B_LedsLoeschen, Teil::Matrix},
+        {obj::B_Aufnahme0, obj::B_Aufnahme15, Teil::Matrix},
+        {obj::B_AufnahmeDrum, obj::B_AufnahmeDrum, Teil::Matrix},
+        {obj::B_EQPreset0, obj::B_EQPreset4, Teil::Effekte},
+        {obj::B_DfxEQPreset0, obj::B_DfxEQPreset4, Teil::Effekte},
+        {obj::B_EchoTyp0, obj::B_EchoTyp4, Teil::Effekte},
+        {obj::B_HallTyp0, obj::B_HallTyp4, Teil::Effekte},
+        {obj::B_EQAn, obj::B_EQAn, Teil::Effekte},
+        {obj::B_Over, obj::B_Over, Teil::Effekte},
+        {obj::B_Echo, obj::B_Echo, Teil::Effekte},
+        {obj::B_Hall, obj::B_Hall, Teil::Effekte},
+        {obj::B_Chorus, obj::B_Chorus, Teil::Effekte},
+        {obj::B_Midsweep, obj::B_Midsweep, Teil::Effekte},
+        {obj::B_DfxEQAn, obj::B_DfxEQAn, Teil::Effekte},
+        {obj::B_DfxOver, obj::B_DfxOver, Teil::Effekte},
+        {obj::B_DfxHall, obj::B_DfxHall, Teil::Effekte},
+        {obj::B_DfxChorus, obj::B_DfxChorus, Teil::Effekte},
+        {obj::B_DfxMidsweep, obj::B_DfxMidsweep, Teil::Effekte},
+        {obj::B_DfxEcho, obj::B_DfxEcho, Teil::Effekte},
+        {obj::B_EQ, obj::B_EQ, Teil::Booster},
+        {obj::B_Kompressor, obj::B_Kompressor, Teil::Booster},
+        {obj::B_Breite, obj::B_Breite, Teil::Booster},
+        {obj::B_BoostPreset0, obj::B_BoostPreset4, Teil::Booster},
+        {obj::B_Editor0, obj::B_Editor8, Teil::EffektStudio},
+        {obj::B_EffektPlay, obj::B_EffektPlay, Teil::EffektStudio},
+        {obj::B_EffektLoop, obj::B_EffektLoop, Teil::EffektStudio},
+        {obj::B_EffektSpeichern, obj::B_EffektSpeichern, Teil::EffektStudio},
+        {obj::B_AnimAufnahme, obj::B_AnimAufnahme, Teil::Animator},
+        {obj::B_AnimPlay, obj::B_AnimPlay, Teil::Animator},
+        {obj::B_AnimBlitz, obj::B_AnimBlitz, Teil::Animator},
+        {obj::B_AnimAuto, obj::B_AnimAuto, Teil::Animator},
+        {obj::B_AnimTaste0, obj::B_AnimF, Teil::Animator},
+        {obj::B_AnimTaste7, obj::B_AnimTaste13, Teil::Animator},
+        {obj::B_AnimBild0, obj::B_AnimBild4, Teil::Animator},
+        {obj::B_DfxnimBild5, obj::B_DfxnimBild7, Teil::Animator},
+        {obj::B_Stil1, obj::B_Stil5, Teil::Stil},
+        {obj::B_LinksSpur0, obj::B_LinksSpur15, Teil::Lautsprecher},
+        {obj::B_RechtsSpur0, obj::B_RechtsSpur15, Teil::Lautsprecher},
+        {obj::B_MixLinks0, obj::B_MixRechts15, Teil::Lautsprecher},
     };
     for (const auto& e : kTabelle)
         if (onr >= e.von && onr <= e.bis) {
-            // 142 + 2g: only the even numbers are recording groups.
-            if (e.von == 142 && (onr % 2) != 0) return Teil::Keiner;
+            // B_Aufnahme0 + 2g: only the even numbers are recording groups.
+            if (e.von == obj::B_Aufnahme0 && (onr % 2) != 0) return Teil::Keiner;
             return e.teil;
         }
     return Teil::Keiner;
@@ -69,95 +136,98 @@ void Bildschirm::OKlick(int onr, const Klick& k)
 
     switch (onr) {
     // Scene and window buttons
-    case 22:
+    case obj::B_Mixer:
         rufe(hooks.StudioFenster, std::string("archiv off"));
         SzeneAktivieren("Mixerbild", 0);
         return;
-    case 24:
+    case obj::B_Effekt:
         if (edition.IstSE2 && SzeneAktiv(szene::Effect)) rufe(hooks.AllStop, std::string("Normal"));
         if (SzeneAktiv(szene::Booster)) SzeneAktivieren("Boostbild", 2);
         rufe(hooks.StudioFenster, std::string("archiv off"));
         if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.StudioFenster, std::string("Scratch off"));
         SzeneAktivieren("Effektbild", 0);
-        setZustand(30, 0);
-        setZustand(28, 0);
+        setZustand(obj::B_Matrix, 0);
+        setZustand(obj::B_Pads, 0);
         // Closing the overlays when the effect sample is empty belongs to the effect studio.
-        if (zustand(24) != 0) teil(Teil::EffektStudio, 24, k);
+        if (zustand(obj::B_Effekt) != 0) teil(Teil::EffektStudio, obj::B_Effekt, k);
         return;
-    case 26:
+    case obj::B_Booster:
         rufe(hooks.StudioFenster, std::string("archiv off"));
-        if (zustand(26) != 0 && !SzeneAktiv(szene::Hauptbild)) SzeneAktivieren("Hauptbild", 2);
+        if (zustand(obj::B_Booster) != 0 && !SzeneAktiv(szene::Hauptbild)) SzeneAktivieren("Hauptbild", 2);
         SzeneAktivieren("Boostbild", 0);
         return;
-    case 28:
-    case 30:
-        if (onr == 30 && edition.IstCalvo) {
+    case obj::B_Pads:
+    case obj::B_Matrix:
+        if (onr == obj::B_Matrix && edition.IstCalvo) {
             rufe(hooks.StudioFenster, std::string("Hyper on"));
             SzeneAktivieren("Matrixbild", 0);
-            teil(Teil::Groove, 30, k);
+            teil(Teil::Groove, obj::B_Matrix, k);
             SMinus(szene::Soundgruppen);
             return;
         }
         if (zustand(onr) != 0 && SzeneAktiv(szene::Booster)) SzeneAktivieren("Boostbild", 2);
         rufe(hooks.StudioFenster, std::string("archiv off"));
         if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.StudioFenster, std::string("Scratch off"));
-        SzeneAktivieren(onr == 28 ? "Padbild" : "Matrixbild", 0);
-        setZustand(onr == 28 ? 30 : 28, 0);
-        setZustand(24, 0);
+        SzeneAktivieren(onr == obj::B_Pads ? "Padbild" : "Matrixbild", 0);
+        setZustand(onr == obj::B_Pads ? obj::B_Matrix : obj::B_Pads, 0);
+        setZustand(obj::B_Effekt, 0);
         if (zustand(onr) != 0 && SzeneAktiv(szene::Timestretch)) SzeneAktivieren("TimeStretchbild", 2);
         return;
-    case 32:
-        if (zustand(32) != 0) rufe(hooks.AllStop, std::string("Normal"));
+    case obj::B_Stretch:
+        if (zustand(obj::B_Stretch) != 0) rufe(hooks.AllStop, std::string("Normal"));
         SzeneAktivieren("TimeStretchbild", 0);
-        if (zustand(32) != 0 && !SzeneAktiv(szene::Hauptbild)) SzeneAktivieren("Hauptbild", 2);
+        if (zustand(obj::B_Stretch) != 0 && !SzeneAktiv(szene::Hauptbild)) SzeneAktivieren("Hauptbild", 2);
         return;
-    case 34:
+    case obj::B_Animator:
         rufe(hooks.StudioFenster, std::string("archiv off"));
         if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.StudioFenster, std::string("Scratch off"));
         SzeneAktivieren("Animatorbild", 0);
-        for (int b : {30, 28, 24}) setZustand(b, 0);
-        if (zustand(34) != 0 && SzeneAktiv(szene::Animator) && SzeneAktiv(szene::Timestretch))
+        for (int b : {obj::B_Matrix, obj::B_Pads, obj::B_Effekt}) setZustand(b, 0);
+        if (zustand(obj::B_Animator) != 0 && SzeneAktiv(szene::Animator) && SzeneAktiv(szene::Timestretch))
             SzeneAktivieren("TimeStretchbild", 2);
         return;
-    case 36:
-        if (SzeneAktiv(szene::Hauptbild) && zustand(36) != 0) {
-            teil(Teil::Anordnung, 36, k);  // the undo state is saved by the arrangement
-            blenden.Plotaktiv2(36);
-            setZustand(36, 1);
+    case obj::B_Radierer:
+        if (SzeneAktiv(szene::Hauptbild) && zustand(obj::B_Radierer) != 0) {
+            teil(Teil::Anordnung, obj::B_Radierer, k);  // the undo state is saved by the arrangement
+            blenden.Plotaktiv2(obj::B_Radierer);
+            setZustand(obj::B_Radierer, 1);
             z.Radiermodus = true;
             rufe(hooks.zeiger, std::string("radierer"));
         } else {
-            blenden.Plotpassiv(36);
-            setZustand(36, 0);
+            blenden.Plotpassiv(obj::B_Radierer);
+            setZustand(obj::B_Radierer, 0);
             z.Radiermodus = false;
             rufe(hooks.zeiger, std::string("normal"));
         }
         return;
-    case 383:
-    case 637:
-    case 682:
-    case 737:
+    case obj::B_PadsZurueck:
+    case obj::B_EffektZurueck:
+    case obj::B_MatrixZurueck:
+    case obj::B_AnimZurueck:
         setZustand(onr, 0);
         SzeneAktivieren("Hauptbild", 0);
-        for (int b : {30, 28, 24}) setZustand(b, 0);
+        for (int b : {obj::B_Matrix, obj::B_Pads, obj::B_Effekt}) setZustand(b, 0);
         return;
-    case 916:
-    case 955:
-    case 933:
+    case obj::B_MixerZu:
+    case obj::B_BoosterZu:
+    case obj::B_StretchZu:
         setZustand(onr, 0);
-        if (onr == 933) rufe(hooks.Effektstop, std::string("immer"));
+        if (onr == obj::B_StretchZu) rufe(hooks.Effektstop, std::string("immer"));
         rufe(hooks.StudioFenster, std::string("archiv off"));
-        SzeneAktivieren(onr == 916 ? "Mixerbild" : onr == 955 ? "Boostbild" : "TimeStretchbild", 2);
+        SzeneAktivieren(onr == obj::B_MixerZu     ? "Mixerbild"
+                        : onr == obj::B_BoosterZu ? "Boostbild"
+                                                  : "TimeStretchbild",
+                        2);
         return;
     // Transport: the button states are the screen's, the playback is Part of the transport.
-    case 61:
+    case obj::B_Play:
         if (spielt()) {
-            setZustand(61, 0);
-            blenden.PlotpassivSchnell(61);
+            setZustand(obj::B_Play, 0);
+            blenden.PlotpassivSchnell(obj::B_Play);
             rufe(hooks.AllStop, std::string("Normal"));
         } else {
-            setZustand(61, 1);
-            blenden.Plotaktiv2(61);
+            setZustand(obj::B_Play, 1);
+            blenden.Plotaktiv2(obj::B_Play);
             blenden.BlendFertig();
             z.LoopAn = false;
             rufe(hooks.zeiger, std::string("warten"));
@@ -165,26 +235,26 @@ void Bildschirm::OKlick(int onr, const Klick& k)
             rufe(hooks.PlayInit, std::string("Normal"));
         }
         return;
-    case 53:
-        if (spielt() && zustand(53) == 0) {
-            setZustand(61, 0);
-            setZustand(53, 0);
-            blenden.PlotpassivSchnell(61);
-            blenden.PlotpassivSchnell(53);
+    case obj::B_Loop:
+        if (spielt() && zustand(obj::B_Loop) == 0) {
+            setZustand(obj::B_Play, 0);
+            setZustand(obj::B_Loop, 0);
+            blenden.PlotpassivSchnell(obj::B_Play);
+            blenden.PlotpassivSchnell(obj::B_Loop);
             rufe(hooks.AllStop, std::string("Normal"));
         } else {
             rufe(hooks.AllStop, std::string("Normal"));
-            setZustand(61, 1);
-            setZustand(53, 1);
-            blenden.Plotaktiv2(61);
-            blenden.Plotaktiv2(53);
+            setZustand(obj::B_Play, 1);
+            setZustand(obj::B_Loop, 1);
+            blenden.Plotaktiv2(obj::B_Play);
+            blenden.Plotaktiv2(obj::B_Loop);
             z.LoopAn = true;
             rufe(hooks.zeiger, std::string("warten"));
             rufe(hooks.vorschauVerbergen);
             rufe(hooks.PlayInit, std::string("Normal"));
         }
         return;
-    case 55: {
+    case obj::B_Anfang: {
         blenden.BlendFertig();
         // Moving the marker stops a playback for its delayed restart: ask before.
         const bool lief = spielt();
@@ -194,50 +264,66 @@ void Bildschirm::OKlick(int onr, const Klick& k)
         rufe(hooks.AllStop, std::string("Normal"));
         if (liefNeustart) {
             rufe(hooks.setNeustartZaehler, 1);
-            blenden.Plotaktiv2(61);
-            if (z.LoopAn) blenden.Plotaktiv2Schnell(53);
+            blenden.Plotaktiv2(obj::B_Play);
+            if (z.LoopAn) blenden.Plotaktiv2Schnell(obj::B_Loop);
         }
         return;
     }
-    case 57:
-    case 63:
+    case obj::B_Links:
+    case obj::B_Rechts:
         teil(Teil::Anordnung, onr, k);
         z.GedrueckterKnopf = onr;
         return;
-    case 59:
+    case obj::B_Stop:
         rufe(hooks.AllStop, std::string("Normal"));
-        teil(Teil::Transport, 59, k);  // ADSoff: the drum sequencer
+        teil(Teil::Transport, obj::B_Stop, k);  // ADSoff: the drum sequencer
         return;
-    case 242:
+    case obj::B_SoloDrum:
         // The drum solo belongs to the drum track only where it plays; elsewhere the highest
         // usable track is an ordinary track with its own solo button.
         if (edition.DrumSpurSpielt() && edition.SpurZahlNutzbar >= 0 &&
             static_cast<std::size_t>(edition.SpurZahlNutzbar) < z.SpurSolo.size())
-            z.SpurSolo[static_cast<std::size_t>(edition.SpurZahlNutzbar)] = static_cast<std::int16_t>(zustand(242));
+            z.SpurSolo[static_cast<std::size_t>(edition.SpurZahlNutzbar)] =
+                static_cast<std::int16_t>(zustand(obj::B_SoloDrum));
         return;
-    case 276:
-        rufe(hooks.REffekt, std::string("DrumMute"), zustand(276));
-        return;
-    case 1239:
-        return;
-    case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 78: case 79: case 80: case 81: case 82:
-    case 83: case 417: case 418: case 419: case 420: case 421: case 422:
+    case obj::B_StummDrum: rufe(hooks.REffekt, std::string("DrumMute"), zustand(obj::B_StummDrum)); return;
+    case obj::B_Untaetig: return;
+    case obj::B_Gruppe0:
+    case obj::B_Gruppe1:
+    case obj::B_Gruppe2:
+    case obj::B_Gruppe3:
+    case obj::B_Gruppe4:
+    case obj::B_Gruppe5:
+    case obj::B_Gruppe6:
+    case obj::B_Gruppe7:
+    case obj::B_Gruppe8:
+    case obj::B_Gruppe9:
+    case obj::B_Gruppe10:
+    case obj::B_Gruppe11:
+    case obj::B_Gruppe12:
+    case obj::B_DrumGruppe0:
+    case obj::B_DrumGruppe1:
+    case obj::B_DrumGruppe2:
+    case obj::B_DrumGruppe3:
+    case obj::B_DrumGruppe4:
+    case obj::B_DrumGruppe5:
         rufe(hooks.StudioFenster, std::string("archiv off"));
-        z.ExplorerAktiv = onr == 83;
-        rufe(hooks.StudioFenster, std::string(onr == 83 ? "ex on" : "ex off"));
+        z.ExplorerAktiv = onr == obj::B_Gruppe12;
+        rufe(hooks.StudioFenster, std::string(onr == obj::B_Gruppe12 ? "ex on" : "ex off"));
         teil(Teil::Gruppenliste, onr, k);
-        if (onr <= 83) z.aktuelleSoundgruppe = onr;
+        if (onr <= obj::B_Gruppe12) z.aktuelleSoundgruppe = onr;
         else z.aktuelleDrumgruppe = onr;
         AktiviereGruppe(onr, true, "");
         return;
     default:
         break;
     }
-    if (in(onr, 210, 240) || in(onr, 244, 274) || in(onr, 846, 877) || in(onr, 879, 910)) {
+    if (in(onr, obj::B_Solo0, obj::B_Solo15) || in(onr, obj::B_Stumm0, obj::B_Stumm15) ||
+        in(onr, obj::B_MixSolo0, obj::B_MixSolo31) || in(onr, obj::B_MixStumm0, obj::B_MixStumm31)) {
         spurSchalter(onr);
         return;
     }
-    if (in(onr, 1500, 1549)) {
+    if (in(onr, obj::B_Transpose0, obj::B_TransposeLed24)) {
         transpose(onr);
         return;
     }
@@ -246,12 +332,13 @@ void Bildschirm::OKlick(int onr, const Klick& k)
     // These commands end by fading their button passive. Their release may never come back
     // to the button (a menu, a question or the help window takes it), so the command lets the
     // button go; a later scene change would light it again otherwise.
-    if (onr == 14 || onr == 16 || onr == 18 || onr == 20 || onr == 959) setZustand(onr, 0);
+    if (onr == obj::B_Hilfe || onr == obj::B_Web || onr == obj::B_Disk || onr == obj::B_Neu || onr == obj::B_Papierkorb)
+        setZustand(onr, 0);
 }
 
 void Bildschirm::spurSchalter(int onr)
 {
-    const bool solo = in(onr, 210, 240) || in(onr, 846, 877);
+    const bool solo = in(onr, obj::B_Solo0, obj::B_Solo15) || in(onr, obj::B_MixSolo0, obj::B_MixSolo31);
     auto& flags = solo ? z.SpurSolo : z.SpurStumm;
     const int wert = zustand(onr);
     auto mirror = [&](int ziel, bool sichtbar) {
@@ -260,22 +347,23 @@ void Bildschirm::spurSchalter(int onr)
         if (wert != 0) blenden.Plotaktiv(ziel);
         else blenden.Plotpassiv(ziel);
     };
-    if (in(onr, 210, 274)) {
-        if ((onr - (solo ? 210 : 244)) % 2 != 0) return;
-        const int k = (onr - (solo ? 210 : 244)) / 2;
+    if (in(onr, obj::B_Solo0, obj::B_Stumm15)) {
+        if ((onr - (solo ? obj::B_Solo0 : obj::B_Stumm0)) % 2 != 0) return;
+        const int k = (onr - (solo ? obj::B_Solo0 : obj::B_Stumm0)) / 2;
         const int t = z.SpurOffset + k;
         if (t < 0 || t >= 64) return;
         flags[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(wert);
         // Only the 32 tracks in the mixer's channels have mixer buttons: numbers past them
         // belong to other objects.
         const int kanal = t - mixerErste();
-        if (kanal >= 0 && kanal < kMixerKanaele) mirror((solo ? 846 : 879) + kanal, SzeneAktiv(szene::Mixer));
+        if (kanal >= 0 && kanal < kMixerKanaele)
+            mirror((solo ? obj::B_MixSolo0 : obj::B_MixStumm0) + kanal, SzeneAktiv(szene::Mixer));
     } else {
-        const int t = mixerErste() + onr - (solo ? 846 : 879);
+        const int t = mixerErste() + onr - (solo ? obj::B_MixSolo0 : obj::B_MixStumm0);
         if (t < 0 || t >= static_cast<int>(flags.size())) return;
         flags[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(wert);
         const int k = t - z.SpurOffset;
-        if (k >= 0 && k < 16) mirror((solo ? 210 : 244) + 2 * k, SzeneAktiv(szene::Hauptbild));
+        if (k >= 0 && k < 16) mirror((solo ? obj::B_Solo0 : obj::B_Stumm0) + 2 * k, SzeneAktiv(szene::Hauptbild));
     }
 }
 
@@ -293,21 +381,21 @@ void Bildschirm::SpurSchalterZeigen()
     const bool zeilen = SzeneAktiv(szene::Hauptbild), mixer = SzeneAktiv(szene::Mixer);
     for (int k = 0; k < 16; ++k) {
         const int t = z.SpurOffset + k;
-        zeige(210 + 2 * k, flag(z.SpurSolo, t), zeilen);
-        zeige(244 + 2 * k, flag(z.SpurStumm, t), zeilen);
+        zeige(obj::B_Solo0 + 2 * k, flag(z.SpurSolo, t), zeilen);
+        zeige(obj::B_Stumm0 + 2 * k, flag(z.SpurStumm, t), zeilen);
     }
     for (int c = 0; c < kMixerKanaele; ++c) {
         const int t = mixerErste() + c;
-        zeige(846 + c, flag(z.SpurSolo, t), mixer);
-        zeige(879 + c, flag(z.SpurStumm, t), mixer);
+        zeige(obj::B_MixSolo0 + c, flag(z.SpurSolo, t), mixer);
+        zeige(obj::B_MixStumm0 + c, flag(z.SpurStumm, t), mixer);
     }
 }
 
 void Bildschirm::transpose(int onr)
 {
-    const int paar = (onr - 1500) / 2;
-    for (int n = 1500; n <= 1549; ++n) {
-        if ((n - 1500) / 2 == paar) {
+    const int paar = (onr - obj::B_Transpose0) / 2;
+    for (int n = obj::B_Transpose0; n <= obj::B_TransposeLed24; ++n) {
+        if ((n - obj::B_Transpose0) / 2 == paar) {
             blenden.PlotaktivSchnell(n);
             setZustand(n, 1);
         } else {
@@ -317,9 +405,9 @@ void Bildschirm::transpose(int onr)
     }
     std::int64_t wert = roundEven(paar / 3.0 * 4096.0);
     if (wert > 10) wert += 80;
-    setZustand(347, static_cast<int>(wert));
+    setZustand(obj::R_Transpose, static_cast<int>(wert));
     rufe(hooks.WertSetzen, std::string("K_EFFECTTRANSPOSE"), static_cast<int>(wert));
-    teil(Teil::Effekte, 347, {});
+    teil(Teil::Effekte, obj::R_Transpose, {});
 }
 
 bool Bildschirm::OUpKlick(int onr, const Klick& k)

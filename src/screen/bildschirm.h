@@ -19,6 +19,7 @@
 #include "screen/bildschirm_hooks.h"
 #include "screen/bildschirm_teil.h"
 #include "screen/blenden.h"
+#include "screen/objekte.h"
 #include "screen/screen_data.h"
 #include "screen/seiten_datei.h"
 #include "screen/zeichenflaeche.h"
@@ -39,9 +40,9 @@ struct BildschirmZustand {
     bool ExplorerAktiv = false;
     bool EscapeBelegt = false;
     bool ersteAktivierungAusstehend = false;
-    int aktuelleGruppe = 71;          // sound or drum group object shown in the list
-    int aktuelleSoundgruppe = 71;
-    int aktuelleDrumgruppe = 417;
+    int aktuelleGruppe = obj::B_Gruppe0;  // sound or drum group object shown in the list
+    int aktuelleSoundgruppe = obj::B_Gruppe0;
+    int aktuelleDrumgruppe = obj::B_DrumGruppe0;
     std::uint32_t gruppenZeit = 0;
     int StilNummer = 1;
     // Input

@@ -1,5 +1,6 @@
 // Input dispatch: the chain of receivers for presses, moves and releases, and the key tables.
 #include "screen/bildschirm.h"
+#include "screen/objekte.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -91,7 +92,7 @@ bool Bildschirm::MausDownObj(const Klick& k)
         const int typ = o->Typ;
         if (typ == 1) {
             typ1 = true;
-            if (n != 4) nurObjekt4 = false;
+            if (n != obj::S_Lineal) nurObjekt4 = false;
             OKlick(n, k);
             continue;
         }
@@ -101,7 +102,7 @@ bool Bildschirm::MausDownObj(const Klick& k)
             blenden.Plotpassiv(n);
             o->Zustand = 0;
         } else if (typ == 4 || typ == 5) {
-            if (n != 961) blenden.Plotaktiv2(n);
+            if (n != obj::B_Schluss) blenden.Plotaktiv2(n);
             o->Zustand = 1;
         } else if (typ == 6 && o->Zustand != 0) {
             blenden.Plotpassiv(n);
@@ -115,7 +116,7 @@ bool Bildschirm::MausDownObj(const Klick& k)
         genommen = true;
     }
     if (!genommen) {
-        for (int n : {1194, 1195, 1196, 1197}) {
+        for (int n : {obj::B_ScrollRechts, obj::B_ScrollLinks, obj::B_SpurenHoch, obj::B_SpurenRunter}) {
             const SeitenObjekt* o = data.objekt(n);
             if (!o) continue;
             const auto& c = o->Koordinaten;
@@ -262,7 +263,7 @@ void Bildschirm::tasteAktion(int onr)
     blenden.Plotpassiv(onr);
     // A key press is a press and release of the scroll button in one: the release ends the
     // repeat that a held button starts, so one tap moves one step.
-    if (onr == 57 || onr == 63) OUpKlick(onr, {});
+    if (onr == obj::B_Links || onr == obj::B_Rechts) OUpKlick(onr, {});
     flaeche.fensterAktualisieren();
 }
 
@@ -317,7 +318,7 @@ void Bildschirm::tasteDown(int taste, int shift)
     if (altF4 || (taste == Qt::Key_Escape && !z.EscapeBelegt)) {
         if (frage<bool>(hooks.scratchOffen, false)) rufe(hooks.StudioFenster, std::string("Scratch off"));
         else if (frage<bool>(hooks.grooveOffen, false)) rufe(hooks.StudioFenster, std::string("Hyper off"));
-        else teil(Teil::Ende, 12, {});
+        else teil(Teil::Ende, obj::B_Ende, {});
         return;
     }
     if (taste == Qt::Key_Escape) {
@@ -327,22 +328,22 @@ void Bildschirm::tasteDown(int taste, int shift)
     if (frage<bool>(hooks.vorschauSichtbar, false)) return;  // a drag shape is visible
     if (taste == Qt::Key_Space && z.Gestartet) {
         if (frage<bool>(hooks.etwasLaeuft, false)) {
-            if (!SzeneAktiv(szene::Drumpads)) blenden.PlotaktivSchnell(59);
+            if (!SzeneAktiv(szene::Drumpads)) blenden.PlotaktivSchnell(obj::B_Stop);
             blenden.BlendFertig();
-            OKlick(59, {});
-            if (!SzeneAktiv(szene::Drumpads)) blenden.Plotpassiv(59);
+            OKlick(obj::B_Stop, {});
+            if (!SzeneAktiv(szene::Drumpads)) blenden.Plotpassiv(obj::B_Stop);
             rufe(hooks.log, std::string("taste stop"));
         } else if (!(edition.IstNorvik && SzeneAktiv(szene::Drumpads))) {
-            blenden.Plotaktiv(61);
-            OKlick(61, {});
+            blenden.Plotaktiv(obj::B_Play);
+            OKlick(obj::B_Play, {});
         }
         z.SchlafZaehler = 8;
         return;
     }
     if (taste == Qt::Key_F1 && (!(edition.IstCalvo || edition.IstNorvik) || !SzeneAktiv(szene::Animator))) {
-        blenden.Plotaktiv(14);
+        blenden.Plotaktiv(obj::B_Hilfe);
         blenden.BlendFertig();
-        OKlick(14, {});
+        OKlick(obj::B_Hilfe, {});
         return;
     }
     if (taste == Qt::Key_I && (shift & 7)) {
@@ -352,10 +353,10 @@ void Bildschirm::tasteDown(int taste, int shift)
     }
     if (!z.Gestartet) return;
     switch (taste) {
-    case Qt::Key_Right: tasteAktion(63); break;
-    case Qt::Key_Left: tasteAktion(57); break;
-    case Qt::Key_Home: tasteAktion(55); break;
-    case Qt::Key_End: tasteAktion(65); break;
+    case Qt::Key_Right: tasteAktion(obj::B_Rechts); break;
+    case Qt::Key_Left: tasteAktion(obj::B_Links); break;
+    case Qt::Key_Home: tasteAktion(obj::B_Anfang); break;
+    case Qt::Key_End: tasteAktion(obj::B_Ende2); break;
     case Qt::Key_Up: teile.taste(TastenAktion::Hoch); flaeche.fensterAktualisieren(); break;
     case Qt::Key_Down: teile.taste(TastenAktion::Runter); flaeche.fensterAktualisieren(); break;
     case Qt::Key_Clear: if (spielt()) teile.taste(TastenAktion::Mitte); break;
@@ -386,8 +387,8 @@ void Bildschirm::tastePress(int zeichen)
     };
     if (zeichen == 4) {
         // The key switches the eraser like a click on its button: the state flips first.
-        setZustand(36, zustand(36) != 0 ? 0 : 1);
-        OKlick(36, {});
+        setZustand(obj::B_Radierer, zustand(obj::B_Radierer) != 0 ? 0 : 1);
+        OKlick(obj::B_Radierer, {});
         return;
     }
     for (const auto& t : kTasten) {

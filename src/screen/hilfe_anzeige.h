@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "screen/objekte.h"
+
 class QWidget;
 
 namespace zelo {
@@ -24,7 +26,7 @@ struct BildschirmEdition;
 inline constexpr int kHilfeAussen = -3300;        // left edge of the parked box
 inline constexpr int kHilfeSichtbarAb = -3000;    // a left edge above this is on screen
 inline constexpr std::uint32_t kHilfeRuhe = 600;  // ms the pointer rests before the text shows
-inline constexpr int kHilfeListe = 957;           // help object over the sample list
+inline constexpr int kHilfeListe = obj::H_Liste;  // help object over the sample list
 
 // Top-left corner of the box in layout pixels.
 struct HilfeOrt {

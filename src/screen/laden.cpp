@@ -4,6 +4,7 @@
 
 #include "screen/constants_file.h"
 #include "screen/data_file.h"
+#include "screen/objekte.h"
 #include "screen/temp_files.h"
 #include "base/platform.h"
 
@@ -54,14 +55,14 @@ void Laden(ScreenData& data, const LadenEingabe& eingabe, const DataMessageSink&
     data.texte.RasterTexte = rasterTexte();
 
     // 3: initial selections.
-    data.start.aktuelleSoundgruppe = 71;
-    data.start.aktuelleDrumgruppe = 417;
-    for (int n : {685, 702, 694}) setZustand(data.objekte, n, 2);
+    data.start.aktuelleSoundgruppe = obj::B_Gruppe0;
+    data.start.aktuelleDrumgruppe = obj::B_DrumGruppe0;
+    for (int n : {obj::B_AnimTaste0, obj::B_AnimTaste14, obj::B_AnimTaste7}) setZustand(data.objekte, n, 2);
     if (profile.IstBrixa3 || profile.IstBrixa4) {
-        setZustand(data.objekte, 741, 1);
+        setZustand(data.objekte, obj::B_AnimBild0, 1);
     } else {
-        setZustand(data.objekte, 1524, 1);
-        setZustand(data.objekte, 1525, 1);
+        setZustand(data.objekte, obj::B_Transpose12, 1);
+        setZustand(data.objekte, obj::B_TransposeLed12, 1);
     }
 
     // 4: start values of the time stretch, the mix, the arrangement view, the first activation.
@@ -113,8 +114,8 @@ void Laden(ScreenData& data, const LadenEingabe& eingabe, const DataMessageSink&
         readLayoutFile(readDataFile(pfad, name), name, data.layout.Umrechnungsfaktor, data.objekte, sink);
     });
 
-    // 14: arrangement geometry from object 3; the quick-control margin.
-    if (const SeitenObjekt* spur = data.objekte.objekt(3)) {
+    // 14: arrangement geometry from P_Mass; the quick-control margin.
+    if (const SeitenObjekt* spur = data.objekte.objekt(obj::P_Mass)) {
         data.start.spurHoehe = spur->Koordinaten[Hoehe];
         data.start.taktBreite = spur->Koordinaten[Breite];
     }
@@ -125,8 +126,8 @@ void Laden(ScreenData& data, const LadenEingabe& eingabe, const DataMessageSink&
         for (int kanal = 0; kanal <= 32; ++kanal) schritt([&] { hooks.mixerKanal(kanal, 128, 20000); });
     schritt([&] { if (hooks.fensterTitel) hooks.fensterTitel(data.texte.text(2)); });
 
-    // 17: the version in the help text of object 9.
-    if (SeitenObjekt* info = data.objekte.objekt(9))
+    // 17: the version in the help text of H_Info.
+    if (SeitenObjekt* info = data.objekte.objekt(obj::H_Info))
         info->Text += (profile.IstNorvik || profile.IstSE2) ? "  v. 1.0" : "  v. 1.1";
 }
 

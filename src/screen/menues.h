@@ -28,7 +28,7 @@ struct MenueAktionen {
     // Web menu.
     std::function<void(const std::string& adresse)> webOeffnen;  // empty: the desktop's browser
     std::function<void()> archivOeffnen;   // stop everything, then the sound archive
-    std::function<void()> webKnopfPassiv;  // object 16 passive, Zustand 0
+    std::function<void()> webKnopfPassiv;  // B_Web passive, Zustand 0
 };
 
 // Captions of the entries: disk menu load, save, import, export and (except in Zelo Special

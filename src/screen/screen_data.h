@@ -9,6 +9,7 @@
 
 #include "screen/fonts_file.h"
 #include "screen/layout_file.h"
+#include "screen/objekte.h"
 #include "screen/seiten_objekt.h"
 #include "screen/texts.h"
 
@@ -16,17 +17,17 @@ namespace zelo {
 
 // Values `Laden` sets for other parts of the program (they copy them when they start).
 struct LadenStartwerte {
-    int aktuelleSoundgruppe = 71;    // object of the current sound group
-    int aktuelleDrumgruppe = 417;    // object of the current drum group
+    int aktuelleSoundgruppe = obj::B_Gruppe0;     // object of the current sound group
+    int aktuelleDrumgruppe = obj::B_DrumGruppe0;  // object of the current drum group
     int stretchQuellTempo = 0;       // time stretch source and target tempo
     int stretchZielTempo = 0;
     int mixTempo = 0;
     int sichtbareTakte = 22;         // the arrangement view shows 22 of 999 bars
     int gesamtTakte = 999;
     bool ersteAktivierungAusstehend = false;  // set by Laden, cleared by the first activation
-    // Arrangement geometry from object 3 and the quick-control margin.
-    int spurHoehe = 0;               // Hoehe of object 3
-    int taktBreite = 0;              // Breite of object 3
+    // Arrangement geometry from P_Mass and the quick-control margin.
+    int spurHoehe = 0;               // Hoehe of P_Mass
+    int taktBreite = 0;              // Breite of P_Mass
     int QAbstand = 0;                // (Umrechnungsfaktor * 8) \ 40
     Schrift hilfeSchrift;            // font of the help picture box (slot 2 of LayoutIndex)
     bool logAktiv = false;           // marker file "qzlog" found

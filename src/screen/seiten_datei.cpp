@@ -3,6 +3,7 @@
 #include "screen/data_file.h"
 #include "screen/line_reader.h"
 #include "screen/number_text.h"
+#include "screen/objekte.h"
 #include "base/arith.h"
 #include "base/text.h"
 
@@ -177,7 +178,7 @@ void JustageObjekte(ObjektTabelle& objekte)
         } else if (s & szene::Timestretch) o->Quellbild = (s & szene::Soundgruppen) ? 0 : 1;
         else o->Quellbild = 0;
     }
-    if (SeitenObjekt* eins = objekte.objekt(1)) eins->Quellbild = 0;
+    if (SeitenObjekt* eins = objekte.objekt(obj::A_Liste)) eins->Quellbild = 0;
 }
 
 }  // namespace zelo

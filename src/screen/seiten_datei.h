@@ -85,7 +85,7 @@ SeitenErgebnis SzenenEinlesen(const std::vector<std::string>& lines, ObjektTabel
                               const BildLader& laden, const SeitenMeldungSink& sink,
                               const DataMessageSink& lineSink = {});
 
-// Sets `Quellbild` of objects 1 .. HoechsteObjektnummer (overlay objects take 1); object 1 gets 0.
+// Sets `Quellbild` of objects 1 .. HoechsteObjektnummer (overlay objects take 1); A_Liste gets 0.
 void JustageObjekte(ObjektTabelle& objekte);
 
 // Type keyword -> Typ; -1 when unknown (case ignored).

@@ -2,6 +2,7 @@
 #include "screen/bildschirm.h"
 
 #include "base/text.h"
+#include "screen/objekte.h"
 
 namespace zelo {
 
@@ -21,13 +22,17 @@ struct Vollbild {
 };
 
 constexpr Vollbild kVollbilder[] = {
-    {"Matrixbild", 30, szene::Matrix, {28, 24, 34}},
-    {"Padbild", 28, szene::Drumpads, {30, 24, 34}},
-    {"Effektbild", 24, szene::Effect, {30, 28, 34}},
-    {"Animatorbild", 34, szene::Animator, {30, 28, 24}},
+    {"Matrixbild", obj::B_Matrix, szene::Matrix, {obj::B_Pads, obj::B_Effekt, obj::B_Animator}},
+    {"Padbild", obj::B_Pads, szene::Drumpads, {obj::B_Matrix, obj::B_Effekt, obj::B_Animator}},
+    {"Effektbild", obj::B_Effekt, szene::Effect, {obj::B_Matrix, obj::B_Pads, obj::B_Animator}},
+    {"Animatorbild", obj::B_Animator, szene::Animator, {obj::B_Matrix, obj::B_Pads, obj::B_Effekt}},
 };
 
 constexpr int kVollbildBits = szene::Hauptbild | szene::Drumpads | szene::Matrix | szene::Effect | szene::Animator;
+
+// The runs walked from first to last below.
+static_assert(obj::reihe(obj::B_Pad0, obj::B_Pad15, 16) && obj::reihe(obj::B_AnimBild0, obj::B_AnimBild4, 5));
+static_assert(obj::reihe(obj::B_Gruppe0, obj::B_Gruppe12, 13) && obj::reihe(obj::B_DrumGruppe0, obj::B_DrumGruppe5, 6));
 
 }  // namespace
 
@@ -79,7 +84,8 @@ void Bildschirm::stopWennNoetig(const std::string& befehl)
 
 void Bildschirm::overlayBefehl(int knopf, int bit, int NeuerZustand)
 {
-    static constexpr int kOverlays[3][2] = {{22, szene::Mixer}, {26, szene::Booster}, {32, szene::Timestretch}};
+    static constexpr int kOverlays[3][2] = {
+        {obj::B_Mixer, szene::Mixer}, {obj::B_Booster, szene::Booster}, {obj::B_Stretch, szene::Timestretch}};
     if (zustand(knopf) != 0 && NeuerZustand != 2) {
         SPlus(bit);
         for (const auto& o : kOverlays) {
@@ -129,14 +135,14 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
         stopWennNoetig(befehl);
         SMinus(kVollbildBits);
         SPlus(szene::Hauptbild);
-        for (int a : {30, 28, 24, 34}) setZustand(a, 0);
+        for (int a : {obj::B_Matrix, obj::B_Pads, obj::B_Effekt, obj::B_Animator}) setZustand(a, 0);
     }
     // 3: overlays
-    if (equalsIgnoreCase(befehl, "Mixerbild")) overlayBefehl(22, szene::Mixer, NeuerZustand);
-    else if (equalsIgnoreCase(befehl, "Boostbild")) overlayBefehl(26, szene::Booster, NeuerZustand);
+    if (equalsIgnoreCase(befehl, "Mixerbild")) overlayBefehl(obj::B_Mixer, szene::Mixer, NeuerZustand);
+    else if (equalsIgnoreCase(befehl, "Boostbild")) overlayBefehl(obj::B_Booster, szene::Booster, NeuerZustand);
     else if (equalsIgnoreCase(befehl, "TimeStretchbild")) {
         rufe(hooks.vorhoerenStop);
-        overlayBefehl(32, szene::Timestretch, NeuerZustand);
+        overlayBefehl(obj::B_Stretch, szene::Timestretch, NeuerZustand);
     }
     (void)bekannt;
     // 4: the sound groups are the default overlay.
@@ -144,8 +150,11 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
         SPlus(szene::Soundgruppen);
 
     // 5: a new full-screen scene
-    static constexpr int kVoll[5][3] = {{szene::Hauptbild, 1, 0}, {szene::Drumpads, 3, 28}, {szene::Matrix, 6, 30},
-                                        {szene::Effect, 7, 24}, {szene::Animator, 11, 34}};
+    static constexpr int kVoll[5][3] = {{szene::Hauptbild, 1, 0},
+                                        {szene::Drumpads, 3, obj::B_Pads},
+                                        {szene::Matrix, 6, obj::B_Matrix},
+                                        {szene::Effect, 7, obj::B_Effekt},
+                                        {szene::Animator, 11, obj::B_Animator}};
     int neuIndex = 0, neuKnopf = 0, neueSzene = 0;
     for (const auto& v : kVoll) {
         if (SzeneAktiv(v[0]) && v[0] != z.AktuelleSzene) {
@@ -187,15 +196,17 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
         if (!zeile1.empty()) G_AInit(ort.pfad(zeile1));
         z.AktuellesFenster = 0;
         if (neueSzene == szene::Drumpads)
-            for (int p = 385; p <= 400; ++p) setZustand(p, 0);
+            for (int p = obj::B_Pad0; p <= obj::B_Pad15; ++p) setZustand(p, 0);
         AktiviereElemente(z.AktuelleSzene);
         rufe(hooks.PlayUpdate, 2);
         if (neuKnopf) blenden.Plotaktiv2(neuKnopf);
     }
 
     // 6: a new overlay
-    static constexpr int kFenster[4][4] = {{szene::Mixer, 4, 746, 22}, {szene::Booster, 10, 934, 26},
-                                           {szene::Timestretch, 5, 918, 32}, {szene::Soundgruppen, 2, 917, 0}};
+    static constexpr int kFenster[4][4] = {{szene::Mixer, 4, obj::F_Mixer, obj::B_Mixer},
+                                           {szene::Booster, 10, obj::F_Booster, obj::B_Booster},
+                                           {szene::Timestretch, 5, obj::F_Timestretch, obj::B_Stretch},
+                                           {szene::Soundgruppen, 2, obj::F_Soundgruppen, 0}};
     int neuesFenster = 0, fIndex = 0, fRahmen = 0;
     for (const auto& f : kFenster) {
         if (SzeneAktiv(f[0]) && f[0] != z.AktuellesFenster) {
@@ -267,7 +278,7 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
     // 15: the animator's preparation (picture names, control) is its own entry point.
     if (vollbildNeu && neueSzene == szene::Animator) {
         if (!edition.IstCalvo && !edition.IstNorvik)
-            for (int n = 741; n <= 745; ++n) blenden.Plotaktiv2(n);
+            for (int n = obj::B_AnimBild0; n <= obj::B_AnimBild4; ++n) blenden.Plotaktiv2(n);
         blenden.BlendFertig();
         rufe(hooks.szeneVorbereiten, szene::Animator, true);
         rufe(hooks.StudioFenster, std::string("Animator on"));
@@ -319,11 +330,11 @@ void Bildschirm::AktiviereGruppe(int onr, bool umschalt, const std::string& mode
     z.gruppenZeit = jetzt();
     ++z.Verschachtelung;
     if (edition.IstCalvo || edition.IstNorvik || edition.IstSE2) blenden.Plotaktiv2(onr);
-    for (int n = 417; n <= 422; ++n) {
+    for (int n = obj::B_DrumGruppe0; n <= obj::B_DrumGruppe5; ++n) {
         if (n != onr && zustand(n) == 1 && SzeneAktiv(szene::Drumpads)) blenden.Plotpassiv(n);
         setZustand(n, 0);
     }
-    for (int n = 71; n <= 83; ++n) {
+    for (int n = obj::B_Gruppe0; n <= obj::B_Gruppe12; ++n) {
         if (n != onr && zustand(n) != 0 && SzeneAktiv(szene::Soundgruppen | szene::Timestretch))
             blenden.Plotpassiv(n);
         setZustand(n, 0);
@@ -335,7 +346,8 @@ void Bildschirm::AktiviereGruppe(int onr, bool umschalt, const std::string& mode
         if (SzeneAktiv(szene::Booster)) SzeneAktivieren("Boostbild", 2);
     }
     const bool sortieren = !(equalsIgnoreCase(mode, "save") && onr == vorher);
-    const int gruppe = onr >= 417 ? onr - 405 : onr - 71;
+    // The list numbers the 13 sound groups 0..12 and the drum groups on from 12.
+    const int gruppe = onr >= obj::B_DrumGruppe0 ? onr - obj::B_DrumGruppe0 + 12 : onr - obj::B_Gruppe0;
     rufe(hooks.gruppeZeigen, gruppe, sortieren);
     --z.Verschachtelung;
 }

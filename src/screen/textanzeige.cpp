@@ -2,6 +2,7 @@
 #include "screen/bildschirm.h"
 
 #include "base/text.h"
+#include "screen/objekte.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,6 +13,15 @@ namespace {
 
 // Cuts a name longer than 8 characters to 9 characters + "...".
 std::string padName(const std::string& t) { return t.size() > 8 ? t.substr(0, 9) + "..." : t; }
+
+// The displays that Textanzeige finds by their first object and the text's number.
+static_assert(obj::reihe(obj::T_PadPitch0, obj::T_PadPitch15, 16) && obj::reihe(obj::T_MixNum0, obj::T_MixNum31, 32));
+static_assert(obj::reihe(obj::T_SpurNum0, obj::T_SpurNum15, 16, 2));
+static_assert(obj::reihe(obj::T_BildName0, obj::T_BildName4, 5) &&
+              obj::reihe(obj::B_DfxnimBild5, obj::B_DfxnimBild7, 3));
+static_assert(obj::reihe(obj::T_PadName0, obj::T_PadName15, 16) &&
+              obj::reihe(obj::T_MatrixName0, obj::T_MatrixName15, 16));
+static_assert(obj::reihe(obj::B_Pad0, obj::B_Pad15, 16));
 
 }  // namespace
 
@@ -95,23 +105,26 @@ void Bildschirm::Textanzeige(const std::string& ziel, const std::string& text, i
         if (p != std::string::npos && !text.empty()) t.replace(p, std::min<std::size_t>(3, t.size() - p), text);
         zeige(objektNr, 9, t);
     };
-    if (equalsIgnoreCase(ziel, "Mix")) zeige(69, 0, text.substr(0, 27));
-    else if (equalsIgnoreCase(ziel, "Status")) zeige(38, 0, text.substr(0, 27));
-    else if (equalsIgnoreCase(ziel, "MixPos")) zeige(69, 0, text.substr(0, 32), "weiss", true);
-    else if (equalsIgnoreCase(ziel, "EffektSample")) zeige(1111, 4, text.substr(0, 40));
-    else if (equalsIgnoreCase(ziel, "PadPitch")) zeige(525 + num, 5, text);
-    else if (equalsIgnoreCase(ziel, "SpurNum")) zeige(108 + 2 * num, 7, text);
-    else if (equalsIgnoreCase(ziel, "SpurNumMixer")) zeige(747 + num, 7, text);
+    if (equalsIgnoreCase(ziel, "Mix")) zeige(obj::T_Mix, 0, text.substr(0, 27));
+    else if (equalsIgnoreCase(ziel, "Status")) zeige(obj::T_Status, 0, text.substr(0, 27));
+    else if (equalsIgnoreCase(ziel, "MixPos")) zeige(obj::T_Mix, 0, text.substr(0, 32), "weiss", true);
+    else if (equalsIgnoreCase(ziel, "EffektSample")) zeige(obj::T_EffektSample, 4, text.substr(0, 40));
+    else if (equalsIgnoreCase(ziel, "PadPitch")) zeige(obj::T_PadPitch0 + num, 5, text);
+    else if (equalsIgnoreCase(ziel, "SpurNum")) zeige(obj::T_SpurNum0 + 2 * num, 7, text);
+    else if (equalsIgnoreCase(ziel, "SpurNumMixer")) zeige(obj::T_MixNum0 + num, 7, text);
     else if (equalsIgnoreCase(ziel, "BildNamen"))
-        zeige(((edition.IstCalvo || edition.IstNorvik) && num > 4) ? 1313 + num : 731 + num, 7, text);
-    else if (equalsIgnoreCase(ziel, "TonHöhe") || equalsIgnoreCase(ziel, "TonHoehe")) zeige(1247 + num, 8, text);
+        zeige(((edition.IstCalvo || edition.IstNorvik) && num > 4) ? obj::B_DfxnimBild5 + (num - 5)
+                                                                   : obj::T_BildName0 + num,
+              7, text);
+    else if (equalsIgnoreCase(ziel, "TonHöhe") || equalsIgnoreCase(ziel, "TonHoehe"))
+        zeige(obj::T_TonHoehe0 + num, 8, text);
     else if (equalsIgnoreCase(ziel, "PadNamen") || equalsIgnoreCase(ziel, "MatrixNamen")) {
-        const int objektNr = (equalsIgnoreCase(ziel, "PadNamen") ? 605 : 641) + num;
+        const int objektNr = (equalsIgnoreCase(ziel, "PadNamen") ? obj::T_PadName0 : obj::T_MatrixName0) + num;
         zeige(objektNr, 6, padName(text));
-        const bool gehalten = z.GedrueckterKnopf >= 385 && z.GedrueckterKnopf <= 400;
+        const bool gehalten = z.GedrueckterKnopf >= obj::B_Pad0 && z.GedrueckterKnopf <= obj::B_Pad15;
         zeige(objektNr, 6, padName(text), gehalten ? "rot" : "weiss");
-    } else if (equalsIgnoreCase(ziel, "TimeStretchOrginal")) stretch(919, 191);
-    else if (equalsIgnoreCase(ziel, "TimeStretchZiel")) stretch(921, 192);
+    } else if (equalsIgnoreCase(ziel, "TimeStretchOrginal")) stretch(obj::T_StretchOriginal, 191);
+    else if (equalsIgnoreCase(ziel, "TimeStretchZiel")) stretch(obj::S_StretchZiel, 192);
 }
 
 void Bildschirm::SpurNummernZeigen()

@@ -12,6 +12,7 @@
 #include "screen/meldung_box.h"
 #include "screen/menues.h"
 #include "screen/data_file.h"
+#include "screen/objekte.h"
 #include "base/copy_if_newer.h"
 #include "shell/main_window.h"
 #include "playback/wiedergabe_anbindung.h"
@@ -165,7 +166,7 @@ ZeloApp::ZeloApp(Optionen o, std::string ordner) : optionen(std::move(o)), progr
     bibliothekVerbinden();
     // Closing the window and SIGTERM take the quit path of Escape.
     const auto beenden = [this] {
-        bildschirm->teile.befehl(Teil::Ende, 12, Klick{});
+        bildschirm->teile.befehl(Teil::Ende, obj::B_Ende, Klick{});
     };
     fenster->schliessenAngefragt = beenden;
     signal_ = std::make_unique<BeendenSignal>(beenden);
@@ -436,7 +437,7 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         a.ZSpuren();
     };
     md.MixerZeichnen = [&d] { d.regler->mixerAuffrischen(); };
-    md.TempoRegler = [&d](int wert) { d.regler->reglerSetzen(42, wert); };
+    md.TempoRegler = [&d](int wert) { d.regler->reglerSetzen(obj::R_Tempo, wert); };
     // A loaded mix may bring user samples: the group lists take them in their sort order.
     md.GruppenListenNeu = [&d] {
         GruppenListenBauen(d.gruppen, d.bibliothek.katalog);
@@ -450,14 +451,14 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     // The view's own slider rules (its sliders run from the top and the right end).
     z.listenZeilen = [&d] { return d.anordnung->l.ListeZeilen; };
     z.listenErsteZeile = [&d, &b](int) {
-        if (const SeitenObjekt* o = b.data.objekt(6)) d.anordnung->ListenRegler(o->Zustand);
+        if (const SeitenObjekt* o = b.data.objekt(obj::R_Liste)) d.anordnung->ListenRegler(o->Zustand);
     };
     z.taktSpanne = [] { return GesamtTakte - SichtbareTakte; };
     z.ersterTakt = [&d, &b](int) {
-        if (const SeitenObjekt* o = b.data.objekt(104)) d.anordnung->HScrollRegler(o->Zustand);
+        if (const SeitenObjekt* o = b.data.objekt(obj::R_Takte)) d.anordnung->HScrollRegler(o->Zustand);
     };
     z.spurZeilenGescrollt = [&d, &b] {
-        if (const SeitenObjekt* o = b.data.objekt(106)) d.anordnung->VScrollRegler(o->Zustand);
+        if (const SeitenObjekt* o = b.data.objekt(obj::R_Spuren)) d.anordnung->VScrollRegler(o->Zustand);
     };
     z.spurenZeichnen = [&d] { d.anordnung->SpurenZeichnen(); };
     z.zeiger = [&b](const std::string& form) {
@@ -488,9 +489,10 @@ void ZeloApp::timerVerbinden(Anwendungszustand& d)
         MausNormal();
         DrumHinweisZeigen(d.song.spuren, *meldungen, b.SzeneAktiv(szene::Hauptbild));
     };
+    static_assert(obj::reihe(obj::B_Gruppe0, obj::B_Gruppe11, 12));
     t.GezogeneGruppe = [&d] {
         const Anordnung& a = *d.anordnung;
-        return a.l.ListeZieht && a.l.ListeBewegt && a.l.ZielGruppe < 12 ? 71 + a.l.ZielGruppe : 0;
+        return a.l.ListeZieht && a.l.ListeBewegt && a.l.ZielGruppe < 12 ? obj::B_Gruppe0 + a.l.ZielGruppe : 0;
     };
     t.QuickHilfe = [&d] { return d.bibliothek.kopf.QuickHilfe; };
     // A new full-screen background covers the status field: every scene shows the tempo again.
@@ -754,12 +756,12 @@ void ZeloApp::FActivate()
     // The library with the main scene and the start mix; the program counts as started then.
     BibliothekAktivieren(d.bibliothek, d.archive, d.gruppen);
     b.z.Gestartet = true;
-    b.OKlick(172, Klick{});
+    b.OKlick(obj::B_Aufnahme15, Klick{});
     if (teile.soundgruppe) teile.soundgruppe(15);
-    for (int n : {675, 927}) b.setZustand(n, 0);
+    for (int n : {obj::B_DrumLoop, obj::B_StretchLoop}) b.setZustand(n, 0);
     studioSchleifen = {true, true, true};
-    b.blenden.PlotaktivSchnell(172);
-    b.setZustand(172, 1);
+    b.blenden.PlotaktivSchnell(obj::B_Aufnahme15);
+    b.setZustand(obj::B_Aufnahme15, 1);
     screen.start.ersteAktivierungAusstehend = false;
     b.z.ersteAktivierungAusstehend = false;
     ZeigeWindow();

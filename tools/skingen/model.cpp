@@ -123,7 +123,7 @@ Model loadModel(const std::string& dir)
         ObjectDef o;
         o.number = std::stoi(t[0]);
         o.name = t[1];
-        o.scenes = split(t[2], ',');
+        if (t[2] != "-") o.scenes = split(t[2], ',');
         o.type = t[3];
         o.x = std::stoi(t[4]); o.y = std::stoi(t[5]); o.w = std::stoi(t[6]); o.h = std::stoi(t[7]);
         for (size_t i = 8; i < t.size(); ++i) {
@@ -135,10 +135,11 @@ Model loadModel(const std::string& dir)
         if (typeNumber(o.type) < 0) throw std::runtime_error("unknown type " + o.type);
         for (const auto& s : o.scenes)
             if (!m.scene(s)) throw std::runtime_error("unknown scene " + s);
-        for (const auto& other : m.objects)
-            if (other.number == o.number || other.name == o.name)
-                throw std::runtime_error("duplicate object " + o.name);
-        m.objects.push_back(o);
+        for (const auto* list : {&m.objects, &m.sceneless})
+            for (const auto& other : *list)
+                if (other.number == o.number || other.name == o.name)
+                    throw std::runtime_error("duplicate object " + o.name);
+        (o.scenes.empty() ? m.sceneless : m.objects).push_back(o);
     });
     return m;
 }

@@ -42,6 +42,9 @@ struct FontDef {
 
 struct Model {
     std::vector<ObjectDef> objects;
+    // Objects the code addresses that no scene of this skin has (scenes "-"): named in the
+    // header of object numbers only, absent from every data file and picture.
+    std::vector<ObjectDef> sceneless;
     std::vector<SceneDef> scenes;
     std::vector<FontDef> fonts;
 

@@ -221,7 +221,7 @@ public:
     void AnpasseLpos();
     void SetHScroll();
     bool TaktKlick(const Klick& k);
-    void LinealKlick(const Klick& k);     // command of object 4
+    void LinealKlick(const Klick& k);  // command of S_Lineal
     void SelTa(int shift, int x, int y, int breite, int hoehe);
     void ScrollLinks();
     void ScrollRechts();

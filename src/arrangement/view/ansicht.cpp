@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "screen/bildschirm.h"
+#include "screen/objekte.h"
 #include "base/arith.h"
 
 namespace zelo {
@@ -22,11 +23,11 @@ void rufe(const F& f, A&&... a)
 
 int rund(double x) { return static_cast<int>(roundEven(x)); }
 
-const SeitenObjekt* obj(const Bildschirm& b, int n) { return b.data.objekt(n); }
+const SeitenObjekt* objektVon(const Bildschirm& b, int n) { return b.data.objekt(n); }
 
 int koord(const Bildschirm& b, int n, int k)
 {
-    const SeitenObjekt* o = obj(b, n);
+    const SeitenObjekt* o = objektVon(b, n);
     return o ? o->Koordinaten[static_cast<std::size_t>(k)] : 0;
 }
 
@@ -57,18 +58,18 @@ int Anordnung::ZeilenLinks(int spur) const { return spur == DrumSpur() ? a.DrumX
 
 void Anordnung::AnsichtSetzen()
 {
-    a.ZeilenAbstand = koord(b, 3, ZielX);
-    a.PixelProTakt = std::max(1, static_cast<int>(koord(b, 3, Breite)));
-    a.ZeilenHoehe = std::max(1, static_cast<int>(koord(b, 3, Hoehe)));
+    a.ZeilenAbstand = koord(b, obj::P_Mass, ZielX);
+    a.PixelProTakt = std::max(1, static_cast<int>(koord(b, obj::P_Mass, Breite)));
+    a.ZeilenHoehe = std::max(1, static_cast<int>(koord(b, obj::P_Mass, Hoehe)));
     a.PixelProTick = a.PixelProTakt / 128.0;
-    a.Links = koord(b, 99, ZielX);
-    a.Oben = koord(b, 99, ZielY);
-    a.QuelleX = koord(b, 97, AusschnittPassivX) + a.Links - koord(b, 97, ZielX);
-    a.QuelleY = koord(b, 97, AusschnittPassivY) + a.Oben - koord(b, 97, ZielY);
-    a.DrumX = koord(b, 101, ZielX);
-    a.DrumY = koord(b, 101, ZielY);
-    a.DrumQuelleX = koord(b, 101, AusschnittPassivX);
-    a.DrumQuelleY = koord(b, 101, AusschnittPassivY);
+    a.Links = koord(b, obj::P_Spuren, ZielX);
+    a.Oben = koord(b, obj::P_Spuren, ZielY);
+    a.QuelleX = koord(b, obj::P_Hintergrund, AusschnittPassivX) + a.Links - koord(b, obj::P_Hintergrund, ZielX);
+    a.QuelleY = koord(b, obj::P_Hintergrund, AusschnittPassivY) + a.Oben - koord(b, obj::P_Hintergrund, ZielY);
+    a.DrumX = koord(b, obj::P_Drumspur, ZielX);
+    a.DrumY = koord(b, obj::P_Drumspur, ZielY);
+    a.DrumQuelleX = koord(b, obj::P_Drumspur, AusschnittPassivX);
+    a.DrumQuelleY = koord(b, obj::P_Drumspur, AusschnittPassivY);
     a.ErsterTick = v.ErsterTakt * 128.0;
     bib.PixelProTakt = a.PixelProTakt;
     m = MausDaten{.VorhoerSample = m.VorhoerSample, .VorhoerAnfang = m.VorhoerAnfang,
@@ -302,10 +303,10 @@ void Anordnung::TaktZelle(int n, bool keinMarker)
     std::string farbe = "rot";
     if (v.LoopAnfang > 0 && v.LoopEnde > 0 && keinMarker && v.LoopAnfang <= mtakt && mtakt <= v.LoopEnde) farbe = "grün";
     else if (keinMarker) farbe = "weiss";
-    const int x = koord(b, 4, ZielX) + (n - 1) * a.PixelProTakt;
+    const int x = koord(b, obj::S_Lineal, ZielX) + (n - 1) * a.PixelProTakt;
     SchwebeAb();
-    b.TextZeichnen(false, (n - 1) * a.PixelProTakt, 4, x, koord(b, 4, ZielY), a.PixelProTakt - 2, koord(b, 4, Hoehe),
-                   farbe, 1, text);
+    b.TextZeichnen(false, (n - 1) * a.PixelProTakt, obj::S_Lineal, x, koord(b, obj::S_Lineal, ZielY),
+                   a.PixelProTakt - 2, koord(b, obj::S_Lineal, Hoehe), farbe, 1, text);
     SchwebeAuf();
 }
 
@@ -376,7 +377,7 @@ void Anordnung::SetHScroll()
 {
     const int wert = static_cast<int>(std::int64_t(v.ErsterTakt) * 32767 / (GesamtTakte - SichtbareTakte));
     // The slider takes the value itself: the left end is bar 1.
-    if (b.SzeneAktiv(szene::Hauptbild)) rufe(dienste.ReglerSetzen, 104, wert);
+    if (b.SzeneAktiv(szene::Hauptbild)) rufe(dienste.ReglerSetzen, obj::R_Takte, wert);
     v.ZielTakt = v.ErsterTakt;
     a.ErsterTick = v.ErsterTakt * 128.0;
 }
@@ -384,7 +385,8 @@ void Anordnung::SetHScroll()
 bool Anordnung::TaktKlick(const Klick& k)
 {
     if (!b.SzeneAktiv(szene::Hauptbild)) return false;
-    const int ox = koord(b, 4, ZielX), oy = koord(b, 4, ZielY), oh = koord(b, 4, Hoehe);
+    const int ox = koord(b, obj::S_Lineal, ZielX), oy = koord(b, obj::S_Lineal, ZielY),
+              oh = koord(b, obj::S_Lineal, Hoehe);
     for (int n = 1; n <= SichtbareTakte; ++n) {
         const int zx = ox + (n - 1) * a.PixelProTakt;
         if (k.x < zx || k.x >= zx + a.PixelProTakt - 2 || k.y < oy || k.y > oy + oh) continue;
@@ -394,8 +396,8 @@ bool Anordnung::TaktKlick(const Klick& k)
         if (b.hooks.spielt && b.hooks.spielt()) {
             rufe(b.hooks.AllStop, std::string("Normal"));
             zeiger("warten");
-            b.setZustand(61, 1);
-            b.blenden.Plotaktiv2(61);
+            b.setZustand(obj::B_Play, 1);
+            b.blenden.Plotaktiv2(obj::B_Play);
             rufe(b.hooks.PlayInit, std::string("Normal"));
         }
         return true;
@@ -406,7 +408,7 @@ bool Anordnung::TaktKlick(const Klick& k)
 void Anordnung::LinealKlick(const Klick& k)
 {
     // The bar under x among the visible ones becomes the marker bar.
-    const int ox = koord(b, 4, ZielX) + b.data.schrift(1).VersatzX;
+    const int ox = koord(b, obj::S_Lineal, ZielX) + b.data.schrift(1).VersatzX;
     for (int n = 0; n < SichtbareTakte; ++n) {
         const int zx = ox + n * a.PixelProTakt;
         if (k.x >= zx && k.x < zx + a.PixelProTakt - 2) {
@@ -421,7 +423,7 @@ void Anordnung::SelTa(int shift, int x, int y, int breite, int hoehe)
     (void)shift;
     (void)y;
     (void)hoehe;
-    const int r = koord(b, 4, ZielX);
+    const int r = koord(b, obj::S_Lineal, ZielX);
     const double ppt = a.PixelProTakt;
     v.LoopEnde = v.ErsterTakt + static_cast<int>((0.5 + x + breite - r + ppt / 2) / ppt);
     v.LoopAnfang = v.ErsterTakt + static_cast<int>(0.5 + (x - r + ppt / 2) / ppt);
@@ -432,10 +434,10 @@ void Anordnung::SelTa(int shift, int x, int y, int breite, int hoehe)
     ZSpuren();
     if (b.z.LoopAn && b.hooks.spielt && b.hooks.spielt()) {
         rufe(b.hooks.AllStop, std::string("Normal"));
-        b.setZustand(53, 1);
-        b.setZustand(61, 1);
-        b.blenden.Plotaktiv2(53);
-        b.blenden.Plotaktiv2(61);
+        b.setZustand(obj::B_Loop, 1);
+        b.setZustand(obj::B_Play, 1);
+        b.blenden.Plotaktiv2(obj::B_Loop);
+        b.blenden.Plotaktiv2(obj::B_Play);
         rufe(b.hooks.PlayInit, std::string("Normal"));
     }
 }
@@ -554,7 +556,7 @@ void Anordnung::SpurenScrollen(int schritt)
     const int neu = std::clamp(b.z.SpurOffset + schritt, 0, maxOffset);
     if (neu == b.z.SpurOffset) return;
     b.z.SpurOffset = neu;
-    rufe(dienste.ReglerSetzen, 106, maxOffset ? 32767 - neu * 32767 / maxOffset : 32767);
+    rufe(dienste.ReglerSetzen, obj::R_Spuren, maxOffset ? 32767 - neu * 32767 / maxOffset : 32767);
     ZeilenUebernehmen();
     ZSpuren();
 }
@@ -571,7 +573,8 @@ void Anordnung::SeiteScrollen(int takte)
 
 void Anordnung::LinealDoppelKlick(const Klick& k)
 {
-    const int ox = koord(b, 4, ZielX), oy = koord(b, 4, ZielY), oh = koord(b, 4, Hoehe);
+    const int ox = koord(b, obj::S_Lineal, ZielX), oy = koord(b, obj::S_Lineal, ZielY),
+              oh = koord(b, obj::S_Lineal, Hoehe);
     if (k.y < oy || k.y > oy + oh || k.x < ox || k.x >= ox + SichtbareTakte * a.PixelProTakt) return;
     const int vorher = v.ErsterTakt;
     const int zelle = (k.x - ox) / a.PixelProTakt;
@@ -585,12 +588,12 @@ void Anordnung::LinealDoppelKlick(const Klick& k)
 void Anordnung::Rad(const Klick& k, int schritte, bool waagerecht)
 {
     auto in = [&](int onr) {
-        const SeitenObjekt* o = obj(b, onr);
+        const SeitenObjekt* o = objektVon(b, onr);
         if (!o || !(o->Szenen & b.z.AktiveSzenen)) return false;
         const auto& c = o->Koordinaten;
         return k.x >= c[ZielX] && k.x < c[ZielX] + c[Breite] && k.y >= c[ZielY] && k.y < c[ZielY] + c[Hoehe];
     };
-    if (in(917)) {
+    if (in(obj::F_Soundgruppen)) {
         // The list overlay: one row per notch, as far as its down button goes.
         if (waagerecht) return;
         const int letzte = l.ListeZeilen < 5 ? 0 : l.ListeZeilen - 3;
@@ -601,7 +604,8 @@ void Anordnung::Rad(const Klick& k, int schritte, bool waagerecht)
         return;
     }
     // The tracks: from the ruler down to the bar slider, row heads included.
-    const int oben = koord(b, 4, ZielY), unten = koord(b, 104, ZielY) + koord(b, 104, Hoehe);
+    const int oben = koord(b, obj::S_Lineal, ZielY),
+              unten = koord(b, obj::R_Takte, ZielY) + koord(b, obj::R_Takte, Hoehe);
     if (k.y < oben || k.y >= unten) return;
     constexpr int kProRaste = 3;  // rows or bars per notch
     if (waagerecht) {

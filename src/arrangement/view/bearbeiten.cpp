@@ -9,6 +9,7 @@
 #include "library/vorhoeren.h"
 #include "mixfile/undo.h"
 #include "screen/bildschirm.h"
+#include "screen/objekte.h"
 
 namespace zelo {
 
@@ -275,8 +276,8 @@ void Anordnung::SpurLoslassen(const Klick& k, bool nurDrum)
     const bool klick = std::abs(k.x - m.DruckX) < 2 && std::abs(k.y - m.DruckY) < 2;
     if (!klick) {
         m.ZiehLetztX = -1;
-        const SeitenObjekt* korb = b.data.objekt(959);
-        if (korb && (korb->Szenen & b.z.AktiveSzenen) && b.trifft(959, k.x, k.y)) m.ImPapierkorb = true;
+        const SeitenObjekt* korb = b.data.objekt(obj::B_Papierkorb);
+        if (korb && (korb->Szenen & b.z.AktiveSzenen) && b.trifft(obj::B_Papierkorb, k.x, k.y)) m.ImPapierkorb = true;
         if (k.y > a.DrumY + a.ZeilenHoehe + 2) {
             if (dienste.stretchOffen && dienste.stretchOffen()) {
                 SampiAus();
@@ -514,8 +515,8 @@ void Anordnung::RadierEnde() { m.MausZustand = 0; }
 void Anordnung::LoeschenAus()
 {
     if (!b.z.Radiermodus) return;
-    b.blenden.Plotpassiv(36);
-    b.setZustand(36, 0);
+    b.blenden.Plotpassiv(obj::B_Radierer);
+    b.setZustand(obj::B_Radierer, 0);
     b.z.Radiermodus = false;
     zeiger("normal");
 }
@@ -647,7 +648,7 @@ void Anordnung::mixloesch(int frage)
     sp.AlleSpurenNeu();
     ZSpuren();
     rufe(dienste.mixerZuruecksetzen);
-    if (!sp.profil().IstSE2) rufe(dienste.ReglerSetzen, 106, 32767);
+    if (!sp.profil().IstSE2) rufe(dienste.ReglerSetzen, obj::R_Spuren, 32767);
     b.z.SpurOffset = 0;
     ZeilenUebernehmen();
     ZSpuren();

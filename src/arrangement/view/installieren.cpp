@@ -8,12 +8,17 @@
 
 #include "mixfile/undo.h"
 #include "screen/bildschirm.h"
+#include "screen/objekte.h"
 
 namespace zelo {
 
 namespace {
 
-bool scrollKnopf(int onr) { return onr == 57 || onr == 63 || (onr >= 1194 && onr <= 1197); }
+static_assert(obj::reihe(obj::B_ScrollRechts, obj::B_SpurenRunter, 4));
+bool scrollKnopf(int onr)
+{
+    return onr == obj::B_Links || onr == obj::B_Rechts || (onr >= obj::B_ScrollRechts && onr <= obj::B_SpurenRunter);
+}
 
 class AnordnungTeil final : public BildschirmTeil {
 public:
@@ -23,27 +28,29 @@ public:
     {
         if (t == Teil::Anordnung) {
             switch (onr) {
-            case 4: an.LinealKlick(k); return true;
-            case 20:
+            case obj::S_Lineal: an.LinealKlick(k); return true;
+            case obj::B_Neu:
                 b.SzeneAktivieren("Hauptbild", 0);
-                for (int n : {30, 28, 24}) b.setZustand(n, 0);
+                for (int n : {obj::B_Matrix, obj::B_Pads, obj::B_Effekt}) b.setZustand(n, 0);
                 an.mixloesch(1);
-                b.blenden.Plotpassiv(20);
+                b.blenden.Plotpassiv(obj::B_Neu);
                 return true;
-            case 36: an.undo.UndoSichern(an.song); return true;
-            case 57: case 1195: an.ScrollLinks(); return true;
-            case 63: case 1194: an.ScrollRechts(); return true;
-            case 65: an.ZumEnde(); return true;
-            case 1196: an.SpurenScrollen(-1); return true;
-            case 1197: an.SpurenScrollen(1); return true;
-            case 959:
+            case obj::B_Radierer: an.undo.UndoSichern(an.song); return true;
+            case obj::B_Links:
+            case obj::B_ScrollLinks: an.ScrollLinks(); return true;
+            case obj::B_Rechts:
+            case obj::B_ScrollRechts: an.ScrollRechts(); return true;
+            case obj::B_Ende2: an.ZumEnde(); return true;
+            case obj::B_SpurenHoch: an.SpurenScrollen(-1); return true;
+            case obj::B_SpurenRunter: an.SpurenScrollen(1); return true;
+            case obj::B_Papierkorb:
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 an.MarkierteLoeschenFragen();
-                b.blenden.Plotpassiv(959);
+                b.blenden.Plotpassiv(obj::B_Papierkorb);
                 return true;
             default: break;
             }
-        } else if (t == Teil::Vorhoeren && onr == 8) {
+        } else if (t == Teil::Vorhoeren && onr == obj::B_Vorhoeren) {
             an.Vorhoeren();
             return true;
         }

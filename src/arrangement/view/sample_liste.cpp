@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "screen/bildschirm.h"
+#include "screen/objekte.h"
 
 namespace zelo {
 
@@ -85,12 +86,12 @@ void Anordnung::ListeZeichnen(int gruppe)
     l.ListeGruppe = gruppe;
     if (!b.SzeneAktiv(szene::Soundgruppen)) return;
     if (l.ListeAuswahl && l.ListeZeile != l.AuswahlZeile) ListeDemarkieren();
-    if (a.PixelProTakt <= 0 || koord(b, 3, Breite) <= 0) return;
-    const int ppt = koord(b, 3, Breite);
-    const int zh = koord(b, 3, Hoehe);
-    const int luecke = koord(b, 3, ZielY);
-    const int zx = koord(b, 2, ZielX), zy = koord(b, 2, ZielY);
-    const int rechts = zx + koord(b, 2, Breite);
+    if (a.PixelProTakt <= 0 || koord(b, obj::P_Mass, Breite) <= 0) return;
+    const int ppt = koord(b, obj::P_Mass, Breite);
+    const int zh = koord(b, obj::P_Mass, Hoehe);
+    const int luecke = koord(b, obj::P_Mass, ZielY);
+    const int zx = koord(b, obj::P_ListeZeile, ZielX), zy = koord(b, obj::P_ListeZeile, ZielY);
+    const int rechts = zx + koord(b, obj::P_ListeZeile, Breite);
     const int kappe = sp.profil().MaxBlockTakte * ppt;
     // Slot of the group's page.
     const int slot = SlotFuerSeite(gruppe - 1);
@@ -122,7 +123,7 @@ void Anordnung::ListeZeichnen(int gruppe)
 
     // Restore the list area from the overlay picture.
     SchwebeAb();
-    if (const SeitenObjekt* o1 = b.data.objekt(1)) {
+    if (const SeitenObjekt* o1 = b.data.objekt(obj::A_Liste)) {
         const auto& k = o1->Koordinaten;
         b.flaeche.BitB(k[ZielX], k[ZielY], k[Breite], k[Hoehe], b.bilder.bild(b.quellen[1].handle), k[AusschnittPassivX],
                        k[AusschnittPassivY]);
@@ -172,7 +173,7 @@ void Anordnung::ListeZeichnen(int gruppe)
         x += w + luecke;
     }
     if (!fertig && zeile < l.ListeZeile) l.ListeZeile = zeile;
-    if (const SeitenObjekt* o1 = b.data.objekt(1)) {
+    if (const SeitenObjekt* o1 = b.data.objekt(obj::A_Liste)) {
         const auto& k = o1->Koordinaten;
         b.flaeche.InvalMale(k[ZielX], k[ZielY], k[Breite], k[Hoehe]);
     }
@@ -263,7 +264,7 @@ bool Anordnung::SampleKlick(const Klick& k)
 bool Anordnung::KontextKlick(const Klick& k)
 {
     if (!b.SzeneAktiv(szene::Soundgruppen) || !(k.button & 2)) return false;
-    const SeitenObjekt* o1 = b.data.objekt(1);
+    const SeitenObjekt* o1 = b.data.objekt(obj::A_Liste);
     if (!o1) return false;
     const auto& c = o1->Koordinaten;
     if (k.x < c[ZielX] || k.x > c[ZielX] + c[Breite] || k.y < c[ZielY] || k.y > c[ZielY] + c[Hoehe]) return false;
@@ -472,7 +473,7 @@ void Anordnung::SetVScroll()
     l.ListeZielZeile = l.ListeZeile;
     const int n = l.ListeZeilen - 3;
     const int wert = n > 0 ? static_cast<int>(std::int64_t(l.ListeZeile) * 32768 / n) : 0;
-    rufe(dienste.ReglerSetzen, 6, 32767 - wert);
+    rufe(dienste.ReglerSetzen, obj::R_Liste, 32767 - wert);
     SButt();
 }
 
@@ -502,9 +503,10 @@ void Anordnung::ListeZiehen(const Klick& k)
     if (InGruppe(bib.bereiche, l.ZiehSample, kBereichNutzer)) {
         const QPoint mitte = Sampi.rahmen.center();
         int besteDy = INT32_MAX, besteDx = INT32_MAX;
+        static_assert(obj::reihe(obj::B_Gruppe0, obj::B_Gruppe11, 12));
         for (int i = 0; i < 12; ++i) {
-            const int onr = 71 + i;
-            if (onr == 81 && !sp.profil().IstCalvo) continue;
+            const int onr = obj::B_Gruppe0 + i;
+            if (onr == obj::B_Gruppe10 && !sp.profil().IstCalvo) continue;
             const SeitenObjekt* o = b.data.objekt(onr);
             if (!o || o->Koordinaten[Breite] <= 0) continue;
             const auto& c = o->Koordinaten;
@@ -545,7 +547,8 @@ void Anordnung::ListeAblegen(const Klick& k)
         zeiger("normal");
         return;
     }
-    const bool papierkorb = b.trifft(959, k.x, k.y) && (b.data.objekt(959)->Szenen & b.z.AktiveSzenen);
+    const bool papierkorb =
+        b.trifft(obj::B_Papierkorb, k.x, k.y) && (b.data.objekt(obj::B_Papierkorb)->Szenen & b.z.AktiveSzenen);
     if (l.ListeBewegt && papierkorb) {
         sp.MixGeaendert = true;
         SampiAus();

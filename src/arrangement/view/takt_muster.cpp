@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "screen/bildschirm.h"
+#include "screen/objekte.h"
 
 namespace zelo {
 
@@ -34,7 +35,7 @@ void Anordnung::SetTaktLeds(int takt)
     const auto& zeile = dienste.TaktMuster[static_cast<std::size_t>(takt)];
     std::copy_n(zeile.begin(), 16, TempMatrix.begin());
     if (b.SzeneAktiv(szene::Matrix) && dienste.MatrixSetLeds) dienste.MatrixSetLeds(TempMatrix);
-    if (b.zustand(675) == 1 && dienste.RDrum) dienste.RDrum("StartTakt", v.RotTakt, 0);
+    if (b.zustand(obj::B_DrumLoop) == 1 && dienste.RDrum) dienste.RDrum("StartTakt", v.RotTakt, 0);
 }
 
 void Anordnung::GetTaktLeds(int t, int modus)
