@@ -21,7 +21,11 @@ void TranspositionEffekt::vorbereiten(int maxFrames)
 {
     using RB = RubberBand::RubberBandStretcher;
     maxFrames_ = std::max(maxFrames, 1);
-    dehner_ = std::make_unique<RB>(44100, 2, RB::OptionProcessRealTime | RB::OptionEngineFaster, 1.0, 1.0);
+    // The cheapest real-time setting that still holds the pitch within a few cents: short
+    // windows, no transient handling, the two sides processed together.
+    const RB::Options optionen = RB::OptionProcessRealTime | RB::OptionEngineFaster | RB::OptionWindowShort |
+                                 RB::OptionTransientsSmooth | RB::OptionPhaseIndependent | RB::OptionChannelsTogether;
+    dehner_ = std::make_unique<RB>(44100, 2, optionen, 1.0, 1.0);
     dehner_->setMaxProcessSize(size_t(kStueck));
     latenz_ = kVerzug + maxFrames_;
     for (int c = 0; c < 2; ++c) {
