@@ -87,11 +87,11 @@ struct SprungFall {
 
 class ParameterSprung : public ::testing::TestWithParam<SprungFall> {};
 
-// Largest step from one frame to the next in blocks [von, bis) of 512 frames.
+// Largest step into a frame of blocks [von, bis) of 512 frames, from the frame before it.
 float groessterSchritt(const std::vector<float>& v, int von, int bis)
 {
     float s = 0;
-    for (size_t i = size_t(von) * 512; i < size_t(bis) * 512; ++i) {
+    for (size_t i = size_t(von) * 512 - 1; i + 1 < size_t(bis) * 512; ++i) {
         s = std::max(s, std::fabs(v[2 * i + 2] - v[2 * i]));
         s = std::max(s, std::fabs(v[2 * i + 3] - v[2 * i + 1]));
     }
