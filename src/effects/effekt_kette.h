@@ -11,7 +11,8 @@
 //
 // Threads: one thread at a time. vorbereiten() allocates and may take a while: call it before
 // the sound runs. setzen(), sofort(), zuruecksetzen() and process() allocate nothing; in real
-// time the audio thread calls setzen() between blocks with settings its owner hands over.
+// time the audio thread calls setzen() between blocks with the settings it takes from an
+// EffektUebergabe (effects/effekt_uebergabe.h) that the user-interface thread writes.
 //
 // Owner: whoever runs the sound path (the effect voice, the drum renderer, the offline render
 // in effects/effekt_render.h); the chain owns its effects and their buffers.

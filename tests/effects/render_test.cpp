@@ -3,6 +3,7 @@
 #include "klang.h"
 
 #include "effects/effekt_kette.h"
+#include "effects/effekt_uebergabe.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,31 @@ TEST(Klemmen, TheChainWorksWithTheClampedValues)
     kette.setzen(e);
     EXPECT_EQ(kette.einstellungen().echoTyp, 1);
     EXPECT_EQ(kette.einstellungen().hallPre, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EffektUebergabe, TheReaderTakesTheNewestSetOnce)
+{
+    EffektUebergabe post;
+    EffektEinstellungen e;
+    EXPECT_FALSE(post.holen(e));
+    for (int v : {100, 200, 300}) {
+        EffektEinstellungen neu;
+        neu.effektVolume = v;
+        post.schreiben(neu);
+    }
+    ASSERT_TRUE(post.holen(e));
+    EXPECT_EQ(e.effektVolume, 300);
+    EXPECT_FALSE(post.holen(e));
+    EffektEinstellungen neu;
+    neu.echo = true;
+    post.schreiben(neu);
+    ASSERT_TRUE(post.holen(e));
+    EXPECT_TRUE(e.echo);
+    EXPECT_EQ(e.effektVolume, 500);
 }
 
 }  // namespace
