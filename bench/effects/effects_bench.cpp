@@ -4,7 +4,8 @@
 //    Goal: at least 50 x real time, under 2 % of one core (counter "x_realtime": seconds of audio
 //    per second of the thread's CPU time; "core_pct" is its inverse in per cent).
 //  - Render2Bars120AllOn: the offline render of a 2-bar loop at 120 BPM (4 s) with every effect
-//    on, its tail included. Goal: under 100 ms (the Time column).
+//    on, its tail included. Goal: under 100 ms (the Time column; CPU on a busy machine).
+//  Arg 1 is every effect; Arg 0 leaves out the transposition, whose stretcher costs most.
 #include "effects/effekt_kette.h"
 #include "effects/effekt_render.h"
 
@@ -78,14 +79,14 @@ void BM_Chain512AllOn(benchmark::State& state)
     state.counters["core_pct"] = benchmark::Counter(sekunden / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Chain512AllOn)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-// Arg 0: every effect but the transposition, whose stretcher costs most of the chain.
 BENCHMARK(BM_Chain512AllOn)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_Render2Bars120AllOn(benchmark::State& state)
 {
     const std::int64_t frames = 44100 * 4;  // 2 bars of 4 beats at 120 BPM
     const auto quelle = schleife(frames);
-    const EffektEinstellungen e = allesAn();
+    EffektEinstellungen e = allesAn();
+    if (state.range(0) == 0) e.transposition = transpositionFuerHalbtoene(0);
     std::size_t laenge = 0;
     for (auto _ : state) {
         const auto aus = effektRendern(e, quelle.data(), frames);
@@ -94,6 +95,7 @@ void BM_Render2Bars120AllOn(benchmark::State& state)
     }
     state.counters["out_s"] = double(laenge) / 44100.0;
 }
-BENCHMARK(BM_Render2Bars120AllOn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Render2Bars120AllOn)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Render2Bars120AllOn)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
