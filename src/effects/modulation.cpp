@@ -32,6 +32,7 @@ void ChorusEffekt::sofort()
     an_.sofort(an_.zielWert());
     farbe_.sofort(farbe_.zielWert());
     volume_.sofort(volume_.zielWert());
+    hz_ = 0;  // the colour jumped: its speed is taken anew
 }
 
 void ChorusEffekt::zuruecksetzen()
@@ -54,9 +55,11 @@ void ChorusEffekt::process(float* buf, int frames)
     }
     for (int i = 0; i < frames; ++i) {
         const float m = an_.naechster();
+        const bool gleitet = !farbe_.ruhig();
         const float c = farbe_.naechster() / 1000.0f;
         const float w = 0.5f * volume_.naechster() / 1000.0f;
-        const double hz = 0.1 * std::pow(30.0, double(c));
+        if (gleitet || hz_ == 0.0) hz_ = 0.1 * std::pow(30.0, double(c));
+        const double hz = hz_;
         phase_ += hz / kRate;
         if (phase_ >= 1.0) phase_ -= 1.0;
         const double tiefe = (1.0 + 4.0 * double(c)) * kRate / 1000.0;  // frames

@@ -28,6 +28,7 @@ private:
     int maske_ = 0;
     int schreib_ = 0;
     double phase_ = 0;  // 0..1
+    double hz_ = 0;     // LFO speed for the current colour; 0 until first computed
 };
 
 class MidsweepEffekt {

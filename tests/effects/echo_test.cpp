@@ -70,3 +70,25 @@ TEST(EchoTeilung, TheTimeFaderSelectsTheDivision)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EchoMultiTap, TapsAtAThirdAndTwoThirdsBeforeTheFullRepeat)
+{
+    EffektEinstellungen e;
+    e.echo = true;
+    e.echoTyp = 5;
+    e.echoTempo = 140;
+    e.echoTeilung = 16;  // 4725 frames: taps at 1575 and 3150
+    e.echoFeedback = 0;
+    e.echoVolume = 1000;
+    const auto aus = rendern(e, impuls(6000));
+    const std::pair<std::int64_t, float> taps[] = {{1575, 0.4f}, {3150, 0.7f}, {4725, 1.0f}};
+    for (auto [bei, pegel] : taps) EXPECT_NEAR(aus[size_t(2 * bei)], pegel, 1e-6f) << bei;
+    double sonst = 0;
+    for (std::int64_t i = 1; i < 6000; ++i)
+        if (i != 1575 && i != 3150 && i != 4725) sonst += std::fabs(aus[size_t(2 * i)]);
+    EXPECT_EQ(sonst, 0.0);
+}
+
+}  // namespace
