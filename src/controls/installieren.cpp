@@ -34,10 +34,8 @@ void installiereRegler(Bildschirm& b, ReglerSteuerung& r)
     h.editorMove = [&r](const Klick& k) { return r.editorMove(k); };
     h.editorUp = [&r](const Klick& k) { return r.editorUp(k); };
 
-    auto studio = h.StudioFenster;
-    h.StudioFenster = [&r, studio](const std::string& befehl) {
+    h.PanKnoepfe = [&r](const std::string& befehl) {
         if (istPanBefehl(befehl)) r.PanKnoepfe(befehl);
-        if (studio) studio(befehl);
     };
     auto befehl = h.befehl;
     h.befehl = [&r, befehl](Teil t, int onr, const Klick& k) {

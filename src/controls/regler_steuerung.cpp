@@ -3,10 +3,13 @@
 
 #include "arrangement/song.h"
 #include "controls/regler_werte.h"
+#include "drums/drum_dienst.h"
+#include "effects/effekt_dienst.h"
 #include "engine/engine.h"
 #include "engine/output_stage.h"
 #include "playback/play_state.h"
 #include "screen/bildschirm.h"
+#include "studios/studio_dienst.h"
 #include "base/arith.h"
 #include "base/edition.h"
 
@@ -189,24 +192,25 @@ bool ReglerSteuerung::SetRegler(int handle)
     } else if (onr == 106) {
         spurZeilen(wert);
     } else if (istEffektObjekt(onr)) {
-        if (ziele.effektRouting) ziele.effektRouting(onr);
-        if (b_.SzeneAktiv(szene::Drumpads) && ziele.drumNeuberechnung2) ziele.drumNeuberechnung2();
+        if (subsysteme.effekte) subsysteme.effekte->EffektRouting(onr);
+        if (b_.SzeneAktiv(szene::Drumpads) && subsysteme.drums) subsysteme.drums->DrumNeuberechnung2();
     } else if (onr == 335) {
         b_.flaeche.fensterAktualisieren();
-        if (ziele.editorScrollLesen && ziele.editorScrollSetzen) {
+        if (effects::EffektDienst* editor = subsysteme.effekte) {
             int a = 0, bb = 0, c = 0;
-            ziele.editorScrollLesen(a, bb, c);
+            editor->EditorScrollLesen(a, bb, c);
             const int s = clng(wert / 32767.0 * (double(c) + a - bb));
-            ziele.editorScrollSetzen(s, bb + s - a);
+            editor->EditorScrollSetzen(s, bb + s - a);
         }
     } else if (onr == 337) {
         z.EditorZoom = static_cast<float>(wert * 100.0 / 32767);
         b_.flaeche.fensterAktualisieren();
-        if (ziele.editorZoom) ziele.editorZoom(z.EditorZoom);
+        if (subsysteme.effekte) subsysteme.effekte->EditorZoom(z.EditorZoom);
     } else if ((onr >= 493 && onr <= 508) || (onr >= 557 && onr <= 572)) {
         drumPad(onr, wert);
     } else if (onr == 721 || onr == 723) {
-        if (!z.AnimatorLesen && ziele.animator) ziele.animator(onr == 721 ? 7 : 6, clng(wert * 1000.0 / 32767));
+        if (!z.AnimatorLesen && subsysteme.studios)
+            subsysteme.studios->AnimatorWert(onr == 721 ? 7 : 6, clng(wert * 1000.0 / 32767));
     } else if (onr >= 813 && onr <= 844) {
         const int t = mixerErste() + onr - 813;
         if (t < int(song_.spuren.SpurVolumen.size())) song_.spuren.SpurVolumen[std::size_t(t)] = static_cast<std::int16_t>(wert);
@@ -220,7 +224,7 @@ bool ReglerSteuerung::SetRegler(int handle)
     } else if (onr == 923 || onr == 925) {
         stretch(onr, wert);
     } else if (onr == 947 || onr == 949 || onr == 951 || onr == 953) {
-        if (ziele.boosterRouting) ziele.boosterRouting(onr);
+        if (subsysteme.effekte) subsysteme.effekte->BoosterRouting(onr);
     } else if (onr == 1250) {
         if (engine_) engine_->ARecInput(wert);
     }
@@ -236,8 +240,8 @@ void ReglerSteuerung::tempo(int wert)
     song_.AktuellesTempo = t.bpm;
     b_.Textanzeige("Status", (t.bpm != 0 ? std::to_string(t.bpm) : std::string()) + b_.data.text(177), 0);
     z.statusBis = b_.jetzt() + 1000;
-    if (ziele.scratchAktiv && ziele.scratchAktiv() && ziele.scratchPitch && profil_.Tempo > 0)
-        ziele.scratchPitch(clng(t.bpm * 1000.0 / profil_.Tempo));
+    if (subsysteme.studios && subsysteme.studios->ScratchAktiv() && profil_.Tempo > 0)
+        subsysteme.studios->SetPitchSpeed(clng(t.bpm * 1000.0 / profil_.Tempo));
 }
 
 void ReglerSteuerung::spurZeilen(int wert)
@@ -279,8 +283,7 @@ void ReglerSteuerung::stretch(int onr, int wert)
         b_.Textanzeige("TimeStretchZiel", std::to_string(bpm), 0);
     }
     b_.setZustand(onr, wert);
-    if (ziele.stretchVorschau && !(ziele.stretchVorschauLaeuft && ziele.stretchVorschauLaeuft()))
-        ziele.stretchVorschau("alt");
+    if (subsysteme.studios && !subsysteme.studios->StretchVorschauLaeuft()) subsysteme.studios->StretchPlay("alt");
     // A target tempo of 0 sends 0 instead of dividing by it.
     const int verhaeltnis = z.ZielBPM != 0 ? clng(z.SourceBPM * 16384.0 / z.ZielBPM) : 0;
     if (engine_) engine_->REffekt("StretchRegler", verhaeltnis);

@@ -74,7 +74,7 @@ void installiereMixBefehle(Bildschirm& b, MixAnbindung& a)
     m.waveImport = [vorigeTaste] { rufe(vorigeTaste, std::string("import")); };
     m.archivOeffnen = [&b] {
         rufe(b.hooks.AllStop, std::string("Normal"));
-        rufe(b.hooks.StudioFenster, std::string("archiv on"));
+        b.StudioFenster("archiv on");
     };
     m.webKnopfPassiv = [&b] {
         b.setZustand(16, 0);

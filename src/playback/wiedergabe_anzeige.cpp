@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "base/arith.h"
+#include "effects/effekt_dienst.h"
+#include "studios/studio_dienst.h"
 
 namespace zelo {
 
@@ -196,8 +198,10 @@ void WiedergabeAnzeige::VolBars()
         if (w_.profil().IstBrixa4) meter(meterMixerObjekt(), pegel);
         else vu(1252, pegel / 32767.0);
     }
-    if (b_.SzeneAktiv(szene::Effect) && !(dienste.StretchGeladen && dienste.StretchGeladen())) {
-        const bool vorschau = dienste.EffektVorschauAn && dienste.EffektVorschauAn();
+    // The effect preview and the stretch sample are the screen's subsystems'.
+    const Subsysteme& s = b_.subsysteme;
+    if (b_.SzeneAktiv(szene::Effect) && !(s.studios && s.studios->StretchGeladen())) {
+        const bool vorschau = s.effekte && s.effekte->EffektAktiv();
         meter(1104, vorschau ? std::abs(e.ARecPegel(0)) : 1);
     }
 }

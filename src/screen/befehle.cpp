@@ -3,6 +3,7 @@
 #include "screen/bildschirm.h"
 
 #include "base/arith.h"
+#include "effects/effekt_dienst.h"
 
 namespace zelo {
 
@@ -70,14 +71,14 @@ void Bildschirm::OKlick(int onr, const Klick& k)
     switch (onr) {
     // Scene and window buttons
     case 22:
-        rufe(hooks.StudioFenster, std::string("archiv off"));
+        StudioFenster("archiv off");
         SzeneAktivieren("Mixerbild", 0);
         return;
     case 24:
         if (edition.IstSE2 && SzeneAktiv(szene::Effect)) rufe(hooks.AllStop, std::string("Normal"));
         if (SzeneAktiv(szene::Booster)) SzeneAktivieren("Boostbild", 2);
-        rufe(hooks.StudioFenster, std::string("archiv off"));
-        if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.StudioFenster, std::string("Scratch off"));
+        StudioFenster("archiv off");
+        if (scratchAktiv()) StudioFenster("Scratch off");
         SzeneAktivieren("Effektbild", 0);
         setZustand(30, 0);
         setZustand(28, 0);
@@ -85,22 +86,22 @@ void Bildschirm::OKlick(int onr, const Klick& k)
         if (zustand(24) != 0) teil(Teil::EffektStudio, 24, k);
         return;
     case 26:
-        rufe(hooks.StudioFenster, std::string("archiv off"));
+        StudioFenster("archiv off");
         if (zustand(26) != 0 && !SzeneAktiv(szene::Hauptbild)) SzeneAktivieren("Hauptbild", 2);
         SzeneAktivieren("Boostbild", 0);
         return;
     case 28:
     case 30:
         if (onr == 30 && edition.IstCalvo) {
-            rufe(hooks.StudioFenster, std::string("Hyper on"));
+            StudioFenster("Hyper on");
             SzeneAktivieren("Matrixbild", 0);
             teil(Teil::Groove, 30, k);
             SMinus(szene::Soundgruppen);
             return;
         }
         if (zustand(onr) != 0 && SzeneAktiv(szene::Booster)) SzeneAktivieren("Boostbild", 2);
-        rufe(hooks.StudioFenster, std::string("archiv off"));
-        if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.StudioFenster, std::string("Scratch off"));
+        StudioFenster("archiv off");
+        if (scratchAktiv()) StudioFenster("Scratch off");
         SzeneAktivieren(onr == 28 ? "Padbild" : "Matrixbild", 0);
         setZustand(onr == 28 ? 30 : 28, 0);
         setZustand(24, 0);
@@ -112,8 +113,8 @@ void Bildschirm::OKlick(int onr, const Klick& k)
         if (zustand(32) != 0 && !SzeneAktiv(szene::Hauptbild)) SzeneAktivieren("Hauptbild", 2);
         return;
     case 34:
-        rufe(hooks.StudioFenster, std::string("archiv off"));
-        if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.StudioFenster, std::string("Scratch off"));
+        StudioFenster("archiv off");
+        if (scratchAktiv()) StudioFenster("Scratch off");
         SzeneAktivieren("Animatorbild", 0);
         for (int b : {30, 28, 24}) setZustand(b, 0);
         if (zustand(34) != 0 && SzeneAktiv(szene::Animator) && SzeneAktiv(szene::Timestretch))
@@ -145,8 +146,8 @@ void Bildschirm::OKlick(int onr, const Klick& k)
     case 955:
     case 933:
         setZustand(onr, 0);
-        if (onr == 933) rufe(hooks.Effektstop, std::string("immer"));
-        rufe(hooks.StudioFenster, std::string("archiv off"));
+        if (onr == 933 && subsysteme.effekte) subsysteme.effekte->Effektstop("immer");
+        StudioFenster("archiv off");
         SzeneAktivieren(onr == 916 ? "Mixerbild" : onr == 955 ? "Boostbild" : "TimeStretchbild", 2);
         return;
     // Transport: the button states are the screen's, the playback is Part of the transport.
@@ -222,9 +223,9 @@ void Bildschirm::OKlick(int onr, const Klick& k)
         return;
     case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 78: case 79: case 80: case 81: case 82:
     case 83: case 417: case 418: case 419: case 420: case 421: case 422:
-        rufe(hooks.StudioFenster, std::string("archiv off"));
+        StudioFenster("archiv off");
         z.ExplorerAktiv = onr == 83;
-        rufe(hooks.StudioFenster, std::string(onr == 83 ? "ex on" : "ex off"));
+        StudioFenster(std::string(onr == 83 ? "ex on" : "ex off"));
         teil(Teil::Gruppenliste, onr, k);
         if (onr <= 83) z.aktuelleSoundgruppe = onr;
         else z.aktuelleDrumgruppe = onr;

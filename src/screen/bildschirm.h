@@ -3,7 +3,8 @@
 // scenes, input dispatch, object commands and status texts. The main window hosts it:
 // it forwards input events to `eingabe`, paints through `zeichnen` and calls `tick` from
 // the main loop. Work that belongs to other subsystems goes through `hooks` (an empty
-// hook is skipped; a hook that answers a question answers "no" when empty).
+// hook is skipped; a hook that answers a question answers "no" when empty), and to the
+// subsystems that plug in later through `subsysteme` (a null pointer is skipped the same way).
 
 #include <QFont>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "screen/bild_speicher.h"
+#include "base/subsysteme.h"
 #include "screen/bildschirm_hooks.h"
 #include "screen/blenden.h"
 #include "screen/screen_data.h"
@@ -111,6 +113,7 @@ public:
     std::function<std::uint32_t()> jetzt;
     BildschirmZustand z;
     BildschirmHooks hooks;
+    Subsysteme subsysteme;
     BildSpeicher bilder;
     BildTabelle bildTabelle;
     SzenenParameterTabelle parameter;
@@ -133,6 +136,9 @@ public:
     void SMinus(int bit) { z.AktiveSzenen &= ~bit; }
     bool SzeneAktiv(int bit) const { return (z.AktiveSzenen & bit) != 0; }
     void SzeneAktivieren(const std::string& befehl, int NeuerZustand);
+    // A studio-window command ("Editor off", "archiv on", "mixer ja", ...): the studio windows
+    // of the effects and the controls' pan knobs both see every command and keep their own.
+    void StudioFenster(const std::string& befehl);
     void AktiviereElemente(int szenen);
     void G_AInit(const std::string& pfad);
     void AktiviereGruppe(int onr, bool umschalt, const std::string& mode);
@@ -189,6 +195,7 @@ private:
     void transpose(int onr);
     void teil(Teil t, int onr, const Klick& k);
     bool spielt() const { return hooks.spielt && hooks.spielt(); }
+    bool scratchAktiv() const;  // the scratch studio's window is open
 
     QFont font_;
 };

@@ -14,6 +14,7 @@
 
 #include "playback/buehne.h"
 #include "playback/export.h"
+#include "support/dienst_doubles.h"
 
 namespace zelo {
 namespace {
@@ -383,8 +384,8 @@ TEST(MixAnbindung, DiskMenuSaveAndLoadKeyThroughTheScreen)
 TEST(MixAnbindung, WebMenuAndHelpButton)
 {
     Buehne s;
-    std::vector<std::string> studio;
-    s.b.hooks.StudioFenster = [&](const std::string& t) { studio.push_back(t); };
+    test::EffektDouble effekte;
+    s.b.subsysteme.effekte = &effekte;
     int anderer = 0;
     s.b.hooks.befehl = [&](Teil, int, const Klick&) { ++anderer; };
     installiereMixBefehle(s.b, s.anbindung);
@@ -394,7 +395,7 @@ TEST(MixAnbindung, WebMenuAndHelpButton)
     ASSERT_EQ(menue->actions().size(), 2);
     menue->actions()[0]->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(studio, std::vector<std::string>{"archiv on"});
+    EXPECT_EQ(effekte.fenster(), std::vector<std::string>{"archiv on"});
     EXPECT_EQ(s.b.zustand(16), 0);
 
     bool gezeigt = false;

@@ -9,6 +9,7 @@
 #include "library/vorhoeren.h"
 #include "mixfile/undo.h"
 #include "screen/bildschirm.h"
+#include "studios/studio_dienst.h"
 
 namespace zelo {
 
@@ -278,7 +279,7 @@ void Anordnung::SpurLoslassen(const Klick& k, bool nurDrum)
         const SeitenObjekt* korb = b.data.objekt(959);
         if (korb && (korb->Szenen & b.z.AktiveSzenen) && b.trifft(959, k.x, k.y)) m.ImPapierkorb = true;
         if (k.y > a.DrumY + a.ZeilenHoehe + 2) {
-            if (dienste.stretchOffen && dienste.stretchOffen()) {
+            if (subsysteme.studios && subsysteme.studios->StretchOffen()) {
                 SampiAus();
                 SchwebeVerbergen(Shape);
                 m.MausZustand = 0;
