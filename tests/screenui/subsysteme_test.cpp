@@ -50,7 +50,7 @@ struct Fall {
     std::function<void(test::AlleDoubles&)> antworten;  // what the doubles answer first
     std::function<void(Bildschirm&)> tun;
     const char* wer;
-    const char* ruf;
+    std::string ruf;
 };
 
 const std::vector<Fall>& faelle()
