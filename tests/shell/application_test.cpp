@@ -1,4 +1,8 @@
 #include "shell/application.h"
+#include "arrangement/view/anordnung.h"
+#include "controls/regler_steuerung.h"
+#include "library/vorhoeren.h"
+#include "playback/timer_schritt.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
 #include "support/dienst_doubles.h"
