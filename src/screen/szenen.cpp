@@ -261,8 +261,7 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
     }
     // 14
     SpurNummernZeigen();
-    if (vollbildNeu && (neueSzene == szene::Drumpads || neueSzene == szene::Effect))
-        StudioFenster("Eq on");
+    if (vollbildNeu && (neueSzene == szene::Drumpads || neueSzene == szene::Effect)) StudioFenster("Eq on");
     StudioFenster(std::string(SzeneAktiv(szene::Soundgruppen) && z.ExplorerAktiv ? "ex on" : "ex off"));
     if (SzeneAktiv(szene::Effect)) {
         flaeche.fensterAktualisieren();

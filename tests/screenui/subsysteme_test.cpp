@@ -22,8 +22,8 @@ QApplication& app()
     static char name[] = "screenui_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                    ? static_cast<QApplication*>(QCoreApplication::instance())
-                                    : new QApplication(argc, argv);
+                                 ? static_cast<QApplication*>(QCoreApplication::instance())
+                                 : new QApplication(argc, argv);
     return *a;
 }
 

@@ -308,7 +308,7 @@ TEST_F(AppFixture, TheLaterSubsystemsAreHandedToEveryPartAndCalledAtStartAndEnd)
     app->FActivate();
     Anwendungszustand& z = app->daten();
     const Subsysteme* teile[] = {&app->bildschirm->subsysteme, &z.wiedergabe.subsysteme, &z.mixDienste.subsysteme,
-                                 &z.vorhoerer->subsysteme,     &z.anordnung->subsysteme,  &z.regler->subsysteme,
+                                 &z.vorhoerer->subsysteme,     &z.anordnung->subsysteme, &z.regler->subsysteme,
                                  &z.timer->subsysteme};
     for (const Subsysteme* t : teile) {
         EXPECT_EQ(t->drums, &d.drums);

@@ -48,7 +48,10 @@ public:
         merke("PadUnter");
         return pad;
     }
-    void PadSetzen(int p, int sampleNr) override { merke("PadSetzen " + std::to_string(p) + " " + std::to_string(sampleNr)); }
+    void PadSetzen(int p, int sampleNr) override
+    {
+        merke("PadSetzen " + std::to_string(p) + " " + std::to_string(sampleNr));
+    }
     void DrumNeuberechnung2() override { merke("DrumNeuberechnung2"); }
     void DrumAnzeigen() override { merke("DrumAnzeigen"); }
     void DrumTastenLoeschen() override { merke("DrumTastenLoeschen"); }
