@@ -4,6 +4,8 @@
 // Callers reach it through `Subsysteme::online` (base/subsysteme.h) and skip the call while
 // that pointer is null.
 //
+// Units: none; the window finds its addresses in the installation's settings.
+//
 // Threads: every method is called from the main (user-interface) thread.
 // Owner: the application object creates the online services and keeps them for the whole run.
 
