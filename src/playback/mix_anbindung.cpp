@@ -4,6 +4,8 @@
 #include <QWidget>
 
 #include "base/text.h"
+#include "drums/drum_dienst.h"
+#include "studios/studio_dienst.h"
 
 namespace zelo {
 
@@ -68,6 +70,13 @@ void installiereMixBefehle(Bildschirm& b, MixAnbindung& a)
 
     auto vorigeTaste = b.hooks.taste;
     MenueAktionen& m = a.menues.aktionen;
+    // Every menu entry first clears the drum machine's held keys; the video export is the animator's.
+    m.drumTastenLoeschen = [&d] {
+        if (d.subsysteme.drums) d.subsysteme.drums->DrumTastenLoeschen();
+    };
+    m.aviExport = [&d] {
+        if (d.subsysteme.studios) d.subsysteme.studios->AviExport();
+    };
     m.mixLaden = [&a] { a.befehle.MixLadenBefehl(); };
     m.mixSpeichern = [&a] { a.befehle.MixSpeichernBefehl(); };
     m.waveExport = [&a] { a.ExportBefehl(); };

@@ -33,6 +33,8 @@ public:
     virtual void AnimatorWert(int member, int wert) = 0;
     virtual void AnimatorStop() = 0;
     virtual void AnimatorReset() = 0;
+    // The video export of the disk menu: asks for the file and renders the animation with the mix.
+    virtual void AviExport() = 0;
 
     // Groove generator: its window is open; its requests of the timer step.
     virtual bool HyperAktiv() const = 0;

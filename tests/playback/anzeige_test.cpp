@@ -381,6 +381,23 @@ TEST(MixAnbindung, DiskMenuSaveAndLoadKeyThroughTheScreen)
     EXPECT_EQ(vorher, std::vector<std::string>{"neu"});
 }
 
+TEST(MixAnbindung, DiskMenuEntriesClearTheDrumKeysAndTheVideoExportIsTheAnimators)
+{
+    Buehne s;
+    test::AlleDoubles d;
+    installiereMixBefehle(s.b, s.anbindung);
+    for (bool mitDiensten : {true, false}) {
+        s.dienste.subsysteme = mitDiensten ? d.zeiger() : Subsysteme{};
+        QMenu* menue = s.anbindung.menues.DiskMenue(kMenueDisk, 10, 10, nullptr, false);
+        ASSERT_NE(menue, nullptr);
+        ASSERT_EQ(menue->actions().size(), 5);
+        menue->actions()[4]->trigger();  // AVI export
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(d.drums.rufe, std::vector<std::string>{"DrumTastenLoeschen"}) << "once: the second time without them";
+    EXPECT_EQ(d.studios.rufe, std::vector<std::string>{"AviExport"});
+}
+
 TEST(MixAnbindung, WebMenuAndHelpButton)
 {
     Buehne s;

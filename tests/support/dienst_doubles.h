@@ -107,6 +107,7 @@ public:
     }
     void AnimatorStop() override { merke("AnimatorStop"); }
     void AnimatorReset() override { merke("AnimatorReset"); }
+    void AviExport() override { merke("AviExport"); }
     bool HyperAktiv() const override { return hyper; }
     void GrooveAuftrag() override { merke("GrooveAuftrag"); }
     bool ScratchAktiv() const override { return scratch; }
