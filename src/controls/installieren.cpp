@@ -61,10 +61,8 @@ void installiereRegler(Bildschirm& b, ReglerSteuerung& r)
     h.editorMove = [&r](const Klick& k) { return r.editorMove(k); };
     h.editorUp = [&r](const Klick& k) { return r.editorUp(k); };
 
-    auto studio = h.StudioFenster;
-    h.StudioFenster = [&r, studio](const std::string& befehl) {
+    h.PanKnoepfe = [&r](const std::string& befehl) {
         if (istPanBefehl(befehl)) r.PanKnoepfe(befehl);
-        if (studio) studio(befehl);
     };
     r.bildschirmTeil = b.teile.anmelden(TeilRang::Regler, std::make_unique<ReglerTeil>(r));
     // Presses outside the controls close the block editor first.

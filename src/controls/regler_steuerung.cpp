@@ -3,11 +3,14 @@
 
 #include "arrangement/song.h"
 #include "controls/regler_werte.h"
+#include "drums/drum_dienst.h"
+#include "effects/effekt_dienst.h"
 #include "engine/engine.h"
 #include "engine/output_stage.h"
 #include "playback/play_state.h"
 #include "screen/bildschirm.h"
 #include "screen/objekte.h"
+#include "studios/studio_dienst.h"
 #include "base/arith.h"
 #include "base/edition.h"
 
@@ -205,26 +208,26 @@ bool ReglerSteuerung::SetRegler(int handle)
     } else if (onr == obj::R_Spuren) {
         spurZeilen(wert);
     } else if (istEffektObjekt(onr)) {
-        if (ziele.effektRouting) ziele.effektRouting(onr);
-        if (b_.SzeneAktiv(szene::Drumpads) && ziele.drumNeuberechnung2) ziele.drumNeuberechnung2();
+        if (subsysteme.effekte) subsysteme.effekte->EffektRouting(onr);
+        if (b_.SzeneAktiv(szene::Drumpads) && subsysteme.drums) subsysteme.drums->DrumNeuberechnung2();
     } else if (onr == obj::R_EditorScroll) {
         b_.flaeche.fensterAktualisieren();
-        if (ziele.editorScrollLesen && ziele.editorScrollSetzen) {
+        if (effects::EffektDienst* editor = subsysteme.effekte) {
             int a = 0, bb = 0, c = 0;
-            ziele.editorScrollLesen(a, bb, c);
+            editor->EditorScrollLesen(a, bb, c);
             const int s = clng(wert / 32767.0 * (double(c) + a - bb));
-            ziele.editorScrollSetzen(s, bb + s - a);
+            editor->EditorScrollSetzen(s, bb + s - a);
         }
     } else if (onr == obj::R_EditorZoom) {
         z.EditorZoom = static_cast<float>(wert * 100.0 / 32767);
         b_.flaeche.fensterAktualisieren();
-        if (ziele.editorZoom) ziele.editorZoom(z.EditorZoom);
+        if (subsysteme.effekte) subsysteme.effekte->EditorZoom(z.EditorZoom);
     } else if ((onr >= obj::R_PadVol0 && onr <= obj::R_PadVol15) ||
                (onr >= obj::R_PadPitch0 && onr <= obj::R_PadPitch15)) {
         drumPad(onr, wert);
     } else if (onr == obj::R_AnimWert1 || onr == obj::R_AnimWert2) {
-        if (!z.AnimatorLesen && ziele.animator)
-            ziele.animator(onr == obj::R_AnimWert1 ? 7 : 6, clng(wert * 1000.0 / 32767));
+        if (!z.AnimatorLesen && subsysteme.studios)
+            subsysteme.studios->AnimatorWert(onr == obj::R_AnimWert1 ? 7 : 6, clng(wert * 1000.0 / 32767));
     } else if (onr >= obj::R_Fader0 && onr <= obj::R_Fader31) {
         const int t = mixerErste() + onr - obj::R_Fader0;
         if (t < int(song_.spuren.SpurVolumen.size())) song_.spuren.SpurVolumen[std::size_t(t)] = static_cast<std::int16_t>(wert);
@@ -238,7 +241,7 @@ bool ReglerSteuerung::SetRegler(int handle)
     } else if (onr == obj::R_StretchQuelle || onr == obj::R_StretchZiel) {
         stretch(onr, wert);
     } else if (onr == obj::R_Boost0 || onr == obj::R_Boost1 || onr == obj::R_Boost2 || onr == obj::R_Boost3) {
-        if (ziele.boosterRouting) ziele.boosterRouting(onr);
+        if (subsysteme.effekte) subsysteme.effekte->BoosterRouting(onr);
     } else if (onr == obj::R_RecPegel) {
         if (engine_) engine_->ARecInput(wert);
     }
@@ -254,8 +257,8 @@ void ReglerSteuerung::tempo(int wert)
     song_.AktuellesTempo = t.bpm;
     b_.Textanzeige("Status", (t.bpm != 0 ? std::to_string(t.bpm) : std::string()) + b_.data.text(177), 0);
     z.statusBis = b_.jetzt() + 1000;
-    if (ziele.scratchAktiv && ziele.scratchAktiv() && ziele.scratchPitch && profil_.Tempo > 0)
-        ziele.scratchPitch(clng(t.bpm * 1000.0 / profil_.Tempo));
+    if (subsysteme.studios && subsysteme.studios->ScratchAktiv() && profil_.Tempo > 0)
+        subsysteme.studios->SetPitchSpeed(clng(t.bpm * 1000.0 / profil_.Tempo));
 }
 
 void ReglerSteuerung::spurZeilen(int wert)
@@ -297,8 +300,7 @@ void ReglerSteuerung::stretch(int onr, int wert)
         b_.Textanzeige("TimeStretchZiel", std::to_string(bpm), 0);
     }
     b_.setZustand(onr, wert);
-    if (ziele.stretchVorschau && !(ziele.stretchVorschauLaeuft && ziele.stretchVorschauLaeuft()))
-        ziele.stretchVorschau("alt");
+    if (subsysteme.studios && !subsysteme.studios->StretchVorschauLaeuft()) subsysteme.studios->StretchPlay("alt");
     // A target tempo of 0 sends 0 instead of dividing by it.
     const int verhaeltnis = z.ZielBPM != 0 ? clng(z.SourceBPM * 16384.0 / z.ZielBPM) : 0;
     if (engine_) engine_->REffekt("StretchRegler", verhaeltnis);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "base/subsysteme.h"
 #include "controls/grafik_fx.h"
 #include "controls/pan_knopf.h"
 #include "controls/popup_flaeche.h"
@@ -26,19 +27,9 @@ struct PlayZustand;
 struct Song;
 
 // Targets owned by other parts of the program. An empty entry is a part not built yet: its
-// routing step is skipped and the rest still runs.
+// routing step is skipped and the rest still runs. The effects, the drum machine and the
+// studios are reached through `ReglerSteuerung::subsysteme` the same way.
 struct ReglerZiele {
-    std::function<void(int onr)> effektRouting;          // effect studio parameters
-    std::function<void()> drumNeuberechnung2;             // drum sounds need rendering after an effect change
-    std::function<void(int onr)> boosterRouting;          // booster faders
-    std::function<void(int& a, int& b, int& c)> editorScrollLesen;  // wave editor scroll numbers
-    std::function<void(int s, int position)> editorScrollSetzen;
-    std::function<void(float zoom)> editorZoom;           // wave editor zoom in percent
-    std::function<void(int member, int wert)> animator;   // animator parameters (members 6 and 7)
-    std::function<bool()> stretchVorschauLaeuft;          // time-stretch preview
-    std::function<void(const std::string& mode)> stretchVorschau;
-    std::function<bool()> scratchAktiv;
-    std::function<void(int)> scratchPitch;                // SetPitchSpeed
     std::function<int()> listenZeilen;                    // scroll lines of the list (R_Liste)
     std::function<void(int)> listenErsteZeile;
     std::function<int()> taktSpanne;                      // last bar - first bar of the bar scroll (R_Takte)
@@ -75,6 +66,7 @@ public:
     ReglerZustand z;
     ReglerZiele ziele;
     TeilVerbindung bildschirmTeil;  // its commands and keys on the screen (installiereRegler)
+    Subsysteme subsysteme;
 
     // Sliders of the scenes
     void ReglerAktivieren();

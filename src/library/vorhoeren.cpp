@@ -1,5 +1,9 @@
 #include "library/vorhoeren.h"
 
+#include "drums/drum_dienst.h"
+#include "effects/effekt_dienst.h"
+#include "studios/studio_dienst.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -41,7 +45,7 @@ void Vorhoerer::stillen()
     rufe(dienste.Zeiger, true);
     rufe(dienste.EditorOeffnenAbbrechen);
     rufe(dienste.SofortAus);
-    rufe(dienste.EffektVorschauAus);
+    if (subsysteme.effekte) subsysteme.effekte->Effektstop("immer");
     rufe(dienste.NeustartZaehler, 0);
     if (dienste.spielt && dienste.spielt()) rufe(dienste.AllStop, std::string("Normal"));
     else engine_.AStop();
@@ -65,10 +69,13 @@ bool Vorhoerer::Vorhoeren(int sampleNr, std::int32_t anfang, std::int32_t ende)
     if (!s || !s->belegt()) return false;
     stillen();
     if (sampleNr >= kDrumSampleVon && sampleNr <= kDrumSampleBis) {
-        rufe(dienste.DrumStop);
-        rufe(dienste.DrumVorschau, sampleNr);
+        drums::DrumDienst* drums = subsysteme.drums;
+        if (drums) {
+            drums->DrumStop();
+            drums->DrumVorschau(sampleNr);
+        }
         rufe(dienste.Zeiger, false);
-        return dienste.DrumVorschau != nullptr;
+        return drums != nullptr;
     }
     engine_.REffekt("DrumMute", 1);
     engine_.RWaveParam(60 + kVorhoerSpur, kVorhoerLautstaerke);
@@ -97,7 +104,7 @@ bool Vorhoerer::Vorhoeren(int sampleNr, std::int32_t anfang, std::int32_t ende)
     r.offset = versatz;
     // Block volume 0 is the neutral level: engine volume 256, scaled by the scratch studio's factor.
     int v = 256;
-    const int promille = dienste.LautstaerkeProMille ? dienste.LautstaerkeProMille() : 1000;
+    const int promille = subsysteme.studios ? subsysteme.studios->FaderFaktor() : 1000;
     if (promille < 1000) v = static_cast<int>(rundeGerade(v * promille / 1000.0));
     r.volume = std::max(0, std::min(512, v));
     engine_.APlay(r);
@@ -108,7 +115,7 @@ bool Vorhoerer::Vorhoeren(int sampleNr, std::int32_t anfang, std::int32_t ende)
 
 void Vorhoerer::PlayWaveSample(const std::string& pfad)
 {
-    rufe(dienste.DrumStop);
+    if (subsysteme.drums) subsysteme.drums->DrumStop();
     engine_.AStop();
     rufe(dienste.StufeZuruecksetzen);
     engine_.AMitte(kVorhoerSpur, 128);

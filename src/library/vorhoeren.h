@@ -8,24 +8,23 @@
 
 #include "engine/engine.h"
 #include "library/catalog.h"
+#include "base/subsysteme.h"
 #include "base/edition.h"
 
 namespace zelo {
 
-// The parts of other subsystems a pre-listen touches. Empty hooks are skipped.
+// The parts of other subsystems a pre-listen touches. Empty hooks are skipped, and so are
+// the effect preview, the drum machine and the scratch studio's fader (`Vorhoerer::subsysteme`)
+// while their pointers are null.
 struct VorhoerDienste {
     std::function<bool()> spielt;                          // the arrangement plays
     std::function<void(const std::string&)> AllStop;       // the general stop
     std::function<void()> StufeZuruecksetzen;              // output stage reset
     std::function<void()> SofortAus;                       // quick pre-listening off
-    std::function<void()> EffektVorschauAus;               // effect preview off
     std::function<void()> EditorOeffnenAbbrechen;          // pending sample-editor opening
-    std::function<void()> DrumStop;
-    std::function<void(int sampleNr)> DrumVorschau;        // drum-machine sample: its pattern in preview mode
     std::function<void(bool warten)> Zeiger;
     std::function<void(int)> SchlafZaehler;                // main loop sleep counter
     std::function<void(int)> NeustartZaehler;
-    std::function<int()> LautstaerkeProMille;              // 1000 unless the scratch studio changes it
     // The missing-file message: (name, name2, file).
     std::function<void(const std::string&, const std::string&, const std::string&)> DateiFehlt;
     // Where a sample's sound lies; false when it has none.
@@ -45,6 +44,7 @@ public:
     Vorhoerer(Engine& engine, Katalog& katalog, const EditionProfile& profil, VorhoerDienste dienste = {});
 
     VorhoerDienste dienste;
+    Subsysteme subsysteme;
 
     // The sample under the last press with its trims in ticks. False when nothing was played.
     bool Vorhoeren(int sampleNr, std::int32_t anfang, std::int32_t ende);

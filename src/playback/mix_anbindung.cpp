@@ -7,6 +7,8 @@
 
 #include "base/text.h"
 #include "screen/objekte.h"
+#include "drums/drum_dienst.h"
+#include "studios/studio_dienst.h"
 
 namespace zelo {
 
@@ -119,6 +121,13 @@ void installiereMixBefehle(Bildschirm& b, MixAnbindung& a)
     };
 
     MenueAktionen& m = a.menues.aktionen;
+    // Every menu entry first clears the drum machine's held keys; the video export is the animator's.
+    m.drumTastenLoeschen = [&d] {
+        if (d.subsysteme.drums) d.subsysteme.drums->DrumTastenLoeschen();
+    };
+    m.aviExport = [&d] {
+        if (d.subsysteme.studios) d.subsysteme.studios->AviExport();
+    };
     m.mixLaden = [&a] { a.befehle.MixLadenBefehl(); };
     m.mixSpeichern = [&a] { a.befehle.MixSpeichernBefehl(); };
     m.waveExport = [&a] { a.ExportBefehl(); };
@@ -126,7 +135,7 @@ void installiereMixBefehle(Bildschirm& b, MixAnbindung& a)
     m.waveImport = [&b] { b.teile.taste(TastenAktion::Import, TeilRang::MixBefehle); };
     m.archivOeffnen = [&b] {
         rufe(b.hooks.AllStop, std::string("Normal"));
-        rufe(b.hooks.StudioFenster, std::string("archiv on"));
+        b.StudioFenster("archiv on");
     };
     m.webKnopfPassiv = [&b] {
         b.setZustand(obj::B_Web, 0);

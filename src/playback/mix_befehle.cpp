@@ -14,6 +14,8 @@
 #include "library/catalog.h"
 #include "base/arith.h"
 #include "base/text.h"
+#include "drums/drum_dienst.h"
+#include "studios/studio_dienst.h"
 
 namespace zelo {
 
@@ -145,7 +147,7 @@ void MixBefehle::AnimNamen()
     auto [a, b] = AnimDateien(z_.AnimatorPfad, z_.MixName);
     z_.AnimTemp = std::move(a);
     z_.AnimTemp2 = std::move(b);
-    rufe(d_.AnimatorReset);
+    if (d_.subsysteme.studios) d_.subsysteme.studios->AnimatorReset();
 }
 
 void MixBefehle::MixLadenBefehl()
@@ -222,7 +224,7 @@ bool MixBefehle::MixLaden(const std::string& modus)
     song_.spuren.DrumSpurLesen = true;
     song_.spuren.AlleSpurenNeu();
     rufe(d_.AnsichtNeu);
-    rufe(d_.DrumAnzeigen);
+    if (d_.subsysteme.drums) d_.subsysteme.drums->DrumAnzeigen();
     if (modus == "laden") rufe(d_.GruppenListenNeu);
 
     MixerAnzeigen();

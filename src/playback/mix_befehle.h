@@ -13,6 +13,7 @@
 #include "engine/output_stage.h"
 #include "mixfile/mixfile.h"
 #include "playback/play_state.h"
+#include "base/subsysteme.h"
 
 namespace zelo {
 
@@ -63,13 +64,13 @@ struct MixDienste {
     std::function<void()> MixerZeichnen;        // the mixer controls show the values
     std::function<void(int wert)> TempoRegler;  // the tempo slider's knob
     // Other subsystems.
-    std::function<void()> AnimatorReset;
-    std::function<void()> DrumAnzeigen;         // drum sliders and pads, drum effects
     std::function<void(int stil)> StilKnopf;    // Zelo Special Edition2: the mix's style button
     std::function<void(bool swing)> Swing;      // Norvik Style Zelo: the swing switch
     std::function<void()> AllStop;
     // Whether a file can be opened for reading and writing; empty asks the system.
     std::function<bool(const std::string& pfad)> Beschreibbar;
+    // The animator's reset and the drum machine's displays after a mix was loaded.
+    Subsysteme subsysteme;
 };
 
 class MixBefehle {

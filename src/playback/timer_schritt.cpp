@@ -2,6 +2,8 @@
 
 #include "base/arith.h"
 #include "screen/objekte.h"
+#include "drums/drum_dienst.h"
+#include "studios/studio_dienst.h"
 
 namespace zelo {
 
@@ -43,7 +45,7 @@ void TimerSchritt::operator()()
 {
     const std::uint32_t jetzt = b_.jetzt();
     blinken(jetzt);
-    rufe(dienste.GrooveAuftrag);
+    if (subsysteme.studios) subsysteme.studios->GrooveAuftrag();
     drumLampen();
     if (gelaufen_ && jetzt - letzterLauf_ < static_cast<std::uint32_t>(kTimerAbstand)) return;
     gelaufen_ = true;
@@ -100,10 +102,11 @@ void TimerSchritt::blinken(std::uint32_t jetzt)
 void TimerSchritt::drumLampen()
 {
     if (!b_.SzeneAktiv(szene::Matrix)) return;
-    if (!w_.zustand().Spielt && !frage(dienste.DrumSpielt)) return;
+    drums::DrumDienst* drums = subsysteme.drums;
+    if (!w_.zustand().Spielt && !(drums && drums->DrumSpielt())) return;
     std::int64_t position = w_.engine().AGetTime(3);
     if (position == 0) position = w_.engine().AGetTime(0);
-    const int schritt = DrumLampenSchritt(position, b_.edition.IstNorvik, frage(dienste.Swing));
+    const int schritt = DrumLampenSchritt(position, b_.edition.IstNorvik, drums && drums->Swing());
     if (schritt == lampe_) return;
     if (lampe_ >= 0) b_.blenden.PlotpassivSchnell(kErsteLampe + lampe_);
     b_.blenden.PlotaktivSchnell(kErsteLampe + schritt);
@@ -160,12 +163,13 @@ void TimerSchritt::gedrosselt(std::uint32_t jetzt)
     // Overflow restarts and the delayed restart countdown.
     w_.NeustartSchritt();
 
-    if (schritte_ % 100 == 0) rufe(dienste.MetronomVorbereiten);
+    studios::StudioDienst* studios = subsysteme.studios;
+    if (schritte_ % 100 == 0 && studios) studios->MetronomVorbereiten();
     if (schritte_ % 2 == 0) {
         rufe(dienste.VolBars);
         mausBisZeit(jetzt);
     }
-    rufe(dienste.KonvertAbfrage);
+    if (studios) studios->KonvertAbfrage();
 
     if (frage(dienste.ListeScrollt)) {
         rufe(dienste.ListeUebernehmen);
@@ -177,9 +181,9 @@ void TimerSchritt::gedrosselt(std::uint32_t jetzt)
     }
     rufe(dienste.AnsichtSchritt);
     rufe(dienste.DrumHinweis);
-    if (schritte_ % 12 == 0) rufe(dienste.AllDrumSet);
+    if (schritte_ % 12 == 0 && subsysteme.drums) subsysteme.drums->AllDrumSet();
     if (frage(dienste.QuickHilfe)) rufe(dienste.HilfeSchritt);
-    rufe(dienste.PadNamenSchritt);
+    if (subsysteme.drums) subsysteme.drums->PadNamenSchritt();
 }
 
 }  // namespace zelo

@@ -2,8 +2,9 @@
 // The timer step of every main-loop tick: the blinking of the selected group button, the drum
 // step lamps, and, at most every 20 ms, the step counter, the restarts, the meters, the busy
 // pointer, the delayed opening of the sample editor and the view, list and help steps. Work of
-// other subsystems is reached through `dienste`; an empty entry is a step whose owner is not
-// there (yet) and is skipped.
+// other subsystems is reached through `dienste`, that of the drum machine and the studios
+// through `subsysteme`; an empty entry or a null pointer is a step whose owner is not there
+// (yet) and is skipped.
 
 #include <cstdint>
 #include <functional>
@@ -45,15 +46,8 @@ struct TimerDienste {
     std::function<void(const std::string&)> zeiger;  // "warten", "normal"
     // Meters.
     std::function<void()> VolBars;
-    // The drum machine and the later studios.
-    std::function<bool()> DrumSpielt;
-    std::function<bool()> Swing;
-    std::function<void(int alterSchritt, int neuerSchritt)> MatrixSpalte;  // column colours of the lit step
-    std::function<void()> GrooveAuftrag;       // requests of the groove generator window
-    std::function<void()> MetronomVorbereiten;
-    std::function<void()> KonvertAbfrage;      // a running batch conversion
-    std::function<void()> AllDrumSet;          // background rendering of the drum pads
-    std::function<void()> PadNamenSchritt;     // the pad-name display under a dragged sample
+    // The LED matrix: column colours of the lit step.
+    std::function<void(int alterSchritt, int neuerSchritt)> MatrixSpalte;
 };
 
 // The step of the drum matrix lamps for an engine position in bytes.
@@ -64,6 +58,7 @@ public:
     TimerSchritt(Bildschirm& b, Wiedergabe& w, std::uint32_t fensterStart);
 
     TimerDienste dienste;
+    Subsysteme subsysteme;
 
     // One timer step (TimerUpdate).
     void operator()();

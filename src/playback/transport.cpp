@@ -4,7 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "drums/drum_dienst.h"
+#include "effects/effekt_dienst.h"
 #include "playback/fest.h"
+#include "studios/studio_dienst.h"
 
 namespace zelo {
 
@@ -103,8 +106,8 @@ void Wiedergabe::PlayInit(const std::string& modus)
     stufe_.stop();
     stufe_.reset();
     z_.EngineStatus = 0;
-    if (hooks.EffektVorhoerenStop) hooks.EffektVorhoerenStop();
-    if (hooks.DrumMaschineStop) hooks.DrumMaschineStop();
+    effektStop();
+    drumStop();
     z_.AusgabePos = 0;
     z_.Fertig = false;
 
@@ -114,7 +117,7 @@ void Wiedergabe::PlayInit(const std::string& modus)
         engine_.RWaveParam(spur + 60, sp.SpurVolumen[static_cast<std::size_t>(spur)]);
     }
     engine_.RDrum("DrumPan", sp.SpurPan[static_cast<std::size_t>(profil_.LetzteSpur)], 0);
-    z_.LautstaerkeProMille = hooks.Lautstaerkefaktor ? std::clamp(hooks.Lautstaerkefaktor(), 0, 1000) : 1000;
+    z_.LautstaerkeProMille = subsysteme.studios ? std::clamp(subsysteme.studios->FaderFaktor(), 0, 1000) : 1000;
     engine_.RWaveParam(50, 0);
     engine_.ASetPitch(z_.PitchWert);
     stufe_.setTempo(static_cast<int>(FestRunden(FestAus(429) + FestAus(z_.PitchWert) * 142 / 12600)));
@@ -485,7 +488,7 @@ void Wiedergabe::AllStop(const std::string& modus)
     stufe_.setCompressorOn(false);
     stufe_.setStereoWideOn(false);
     stufe_.reset();
-    if (hooks.DrumMaschineStop) hooks.DrumMaschineStop();
+    drumStop();
     engine_.AStop();
     engine_.RWaveParam(50, 0);
     z_.StartVersatz = 0;
@@ -495,13 +498,23 @@ void Wiedergabe::AllStop(const std::string& modus)
     z_.PegelL = z_.PegelR = 0;
     if (hooks.Pegel) hooks.Pegel(0, 0);
     PlayEnde(modus);
-    if (hooks.DrumMaschineStop) hooks.DrumMaschineStop();
-    if (hooks.EffektVorhoerenStop) hooks.EffektVorhoerenStop();
+    drumStop();
+    effektStop();
     engine_.REffekt("SetPlayTime", 0);
-    if (hooks.AnimatorStop) hooks.AnimatorStop();
+    if (subsysteme.studios) subsysteme.studios->AnimatorStop();
     if (hooks.SzenenKnoepfeAus) hooks.SzenenKnoepfeAus();
     engine_.REffekt("SetPlayTime", 0);
     z_.Aufnahme = false;
+}
+
+void Wiedergabe::drumStop()
+{
+    if (subsysteme.drums) subsysteme.drums->DrumStop();
+}
+
+void Wiedergabe::effektStop()
+{
+    if (subsysteme.effekte) subsysteme.effekte->Effektstop("immer");
 }
 
 void Wiedergabe::PlayEnde(const std::string& modus)

@@ -15,6 +15,7 @@
 #include "playback/play_state.h"
 #include "playback/sample_quellen.h"
 #include "base/edition.h"
+#include "base/subsysteme.h"
 
 namespace zelo {
 
@@ -37,12 +38,9 @@ struct WiedergabeHooks {
     std::function<void(int links, int rechts)> Pegel;             // output levels 0..1000
     // In "Zelo Special Edition2" the two switch objects of a track (B_LinksSpur0 + t, B_RechtsSpur0 + t) are both 0.
     std::function<bool(int spur)> SpurSchalterAus;
-    // Other subsystems.
+    // Other subsystems (the drum machine, the effect preview, the animator and the scratch
+    // studio's fader are `Wiedergabe::subsysteme`).
     std::function<void()> BoosterSenden;       // equalizer, compressor and widening from their switches
-    std::function<void()> DrumMaschineStop;
-    std::function<void()> EffektVorhoerenStop;
-    std::function<void()> AnimatorStop;
-    std::function<int()> Lautstaerkefaktor;    // 0..1000; 1000 unless the scratch studio changes it
     std::function<void(int ms)> Pause;         // the pauses of the output pump; default sleeps
     // Observers (animator, tests): every request as it went to the engine.
     std::function<void(const PlayRequest&)> AnfrageGesendet;
@@ -55,6 +53,7 @@ public:
                Meldungen& meldungen);
 
     WiedergabeHooks hooks;
+    Subsysteme subsysteme;
 
     void PlayInit(const std::string& modus = "Normal");
     void PlayUpdate(int phase);
@@ -88,6 +87,8 @@ public:
     const EditionProfile& profil() const { return profil_; }
 
 private:
+    void drumStop();    // the drum machine stops
+    void effektStop();  // the effect preview stops ("immer")
     bool IstDrumSpur(int spur) const { return spur == DrumSpur(); }
     bool Abspielbar() const;
     bool Vollstaendig() const;

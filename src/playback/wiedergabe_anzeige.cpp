@@ -9,6 +9,8 @@
 
 #include "base/arith.h"
 #include "screen/objekte.h"
+#include "effects/effekt_dienst.h"
+#include "studios/studio_dienst.h"
 
 namespace zelo {
 
@@ -198,8 +200,10 @@ void WiedergabeAnzeige::VolBars()
         if (w_.profil().IstBrixa4) meter(meterMixerObjekt(), pegel);
         else vu(obj::A_RecMeter, pegel / 32767.0);
     }
-    if (b_.SzeneAktiv(szene::Effect) && !(dienste.StretchGeladen && dienste.StretchGeladen())) {
-        const bool vorschau = dienste.EffektVorschauAn && dienste.EffektVorschauAn();
+    // The effect preview and the stretch sample are the screen's subsystems'.
+    const Subsysteme& s = b_.subsysteme;
+    if (b_.SzeneAktiv(szene::Effect) && !(s.studios && s.studios->StretchGeladen())) {
+        const bool vorschau = s.effekte && s.effekte->EffektAktiv();
         meter(obj::A_EffektMeter, vorschau ? std::abs(e.ARecPegel(0)) : 1);
     }
 }

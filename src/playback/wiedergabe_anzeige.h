@@ -43,8 +43,6 @@ struct AnzeigeDienste {
     // Meters.
     std::function<int()> DrumMasterVolume;      // 0..32767; empty: full
     std::function<void(int nummer, double wert)> ZeigeVU;  // the graphics window's VU display
-    std::function<bool()> EffektVorschauAn;
-    std::function<bool()> StretchGeladen;
 };
 
 class WiedergabeAnzeige {

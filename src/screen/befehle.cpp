@@ -4,6 +4,7 @@
 
 #include "base/arith.h"
 #include "screen/objekte.h"
+#include "effects/effekt_dienst.h"
 
 namespace zelo {
 
@@ -137,14 +138,14 @@ void Bildschirm::OKlick(int onr, const Klick& k)
     switch (onr) {
     // Scene and window buttons
     case obj::B_Mixer:
-        rufe(hooks.StudioFenster, std::string("archiv off"));
+        StudioFenster("archiv off");
         SzeneAktivieren("Mixerbild", 0);
         return;
     case obj::B_Effekt:
         if (edition.IstSE2 && SzeneAktiv(szene::Effect)) rufe(hooks.AllStop, std::string("Normal"));
         if (SzeneAktiv(szene::Booster)) SzeneAktivieren("Boostbild", 2);
-        rufe(hooks.StudioFenster, std::string("archiv off"));
-        if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.StudioFenster, std::string("Scratch off"));
+        StudioFenster("archiv off");
+        if (scratchAktiv()) StudioFenster("Scratch off");
         SzeneAktivieren("Effektbild", 0);
         setZustand(obj::B_Matrix, 0);
         setZustand(obj::B_Pads, 0);
@@ -152,22 +153,22 @@ void Bildschirm::OKlick(int onr, const Klick& k)
         if (zustand(obj::B_Effekt) != 0) teil(Teil::EffektStudio, obj::B_Effekt, k);
         return;
     case obj::B_Booster:
-        rufe(hooks.StudioFenster, std::string("archiv off"));
+        StudioFenster("archiv off");
         if (zustand(obj::B_Booster) != 0 && !SzeneAktiv(szene::Hauptbild)) SzeneAktivieren("Hauptbild", 2);
         SzeneAktivieren("Boostbild", 0);
         return;
     case obj::B_Pads:
     case obj::B_Matrix:
         if (onr == obj::B_Matrix && edition.IstCalvo) {
-            rufe(hooks.StudioFenster, std::string("Hyper on"));
+            StudioFenster("Hyper on");
             SzeneAktivieren("Matrixbild", 0);
             teil(Teil::Groove, obj::B_Matrix, k);
             SMinus(szene::Soundgruppen);
             return;
         }
         if (zustand(onr) != 0 && SzeneAktiv(szene::Booster)) SzeneAktivieren("Boostbild", 2);
-        rufe(hooks.StudioFenster, std::string("archiv off"));
-        if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.StudioFenster, std::string("Scratch off"));
+        StudioFenster("archiv off");
+        if (scratchAktiv()) StudioFenster("Scratch off");
         SzeneAktivieren(onr == obj::B_Pads ? "Padbild" : "Matrixbild", 0);
         setZustand(onr == obj::B_Pads ? obj::B_Matrix : obj::B_Pads, 0);
         setZustand(obj::B_Effekt, 0);
@@ -179,8 +180,8 @@ void Bildschirm::OKlick(int onr, const Klick& k)
         if (zustand(obj::B_Stretch) != 0 && !SzeneAktiv(szene::Hauptbild)) SzeneAktivieren("Hauptbild", 2);
         return;
     case obj::B_Animator:
-        rufe(hooks.StudioFenster, std::string("archiv off"));
-        if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.StudioFenster, std::string("Scratch off"));
+        StudioFenster("archiv off");
+        if (scratchAktiv()) StudioFenster("Scratch off");
         SzeneAktivieren("Animatorbild", 0);
         for (int b : {obj::B_Matrix, obj::B_Pads, obj::B_Effekt}) setZustand(b, 0);
         if (zustand(obj::B_Animator) != 0 && SzeneAktiv(szene::Animator) && SzeneAktiv(szene::Timestretch))
@@ -212,8 +213,8 @@ void Bildschirm::OKlick(int onr, const Klick& k)
     case obj::B_BoosterZu:
     case obj::B_StretchZu:
         setZustand(onr, 0);
-        if (onr == obj::B_StretchZu) rufe(hooks.Effektstop, std::string("immer"));
-        rufe(hooks.StudioFenster, std::string("archiv off"));
+        if (onr == obj::B_StretchZu && subsysteme.effekte) subsysteme.effekte->Effektstop("immer");
+        StudioFenster("archiv off");
         SzeneAktivieren(onr == obj::B_MixerZu     ? "Mixerbild"
                         : onr == obj::B_BoosterZu ? "Boostbild"
                                                   : "TimeStretchbild",
@@ -307,9 +308,9 @@ void Bildschirm::OKlick(int onr, const Klick& k)
     case obj::B_DrumGruppe3:
     case obj::B_DrumGruppe4:
     case obj::B_DrumGruppe5:
-        rufe(hooks.StudioFenster, std::string("archiv off"));
+        StudioFenster("archiv off");
         z.ExplorerAktiv = onr == obj::B_Gruppe12;
-        rufe(hooks.StudioFenster, std::string(onr == obj::B_Gruppe12 ? "ex on" : "ex off"));
+        StudioFenster(std::string(onr == obj::B_Gruppe12 ? "ex on" : "ex off"));
         teil(Teil::Gruppenliste, onr, k);
         if (onr <= obj::B_Gruppe12) z.aktuelleSoundgruppe = onr;
         else z.aktuelleDrumgruppe = onr;

@@ -3,8 +3,9 @@
 // scenes, input dispatch, object commands and status texts. The main window hosts it:
 // it forwards input events to `eingabe`, paints through `zeichnen` and calls `tick` from
 // the main loop. Work that belongs to other subsystems goes through `hooks` (an empty
-// hook is skipped; a hook that answers a question answers "no" when empty); object
-// commands, releases and keys it does not handle itself go to the parts registered in
+// hook is skipped; a hook that answers a question answers "no" when empty), and to the
+// subsystems that plug in later through `subsysteme` (a null pointer is skipped the same way);
+// object commands, releases and keys it does not handle itself go to the parts registered in
 // `teile`, in rank order.
 
 #include <QFont>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "screen/bild_speicher.h"
+#include "base/subsysteme.h"
 #include "screen/bildschirm_hooks.h"
 #include "screen/bildschirm_teil.h"
 #include "screen/blenden.h"
@@ -116,6 +118,7 @@ public:
     BildschirmZustand z;
     BildschirmHooks hooks;
     BildschirmTeile teile;
+    Subsysteme subsysteme;
     BildSpeicher bilder;
     BildTabelle bildTabelle;
     SzenenParameterTabelle parameter;
@@ -138,6 +141,9 @@ public:
     void SMinus(int bit) { z.AktiveSzenen &= ~bit; }
     bool SzeneAktiv(int bit) const { return (z.AktiveSzenen & bit) != 0; }
     void SzeneAktivieren(const std::string& befehl, int NeuerZustand);
+    // A studio-window command ("Editor off", "archiv on", "mixer ja", ...): the studio windows
+    // of the effects and the controls' pan knobs both see every command and keep their own.
+    void StudioFenster(const std::string& befehl);
     void AktiviereElemente(int szenen);
     void G_AInit(const std::string& pfad);
     void AktiviereGruppe(int onr, bool umschalt, const std::string& mode);
@@ -194,6 +200,7 @@ private:
     void transpose(int onr);
     void teil(Teil t, int onr, const Klick& k);
     bool spielt() const { return hooks.spielt && hooks.spielt(); }
+    bool scratchAktiv() const;  // the scratch studio's window is open
 
     QFont font_;
 };

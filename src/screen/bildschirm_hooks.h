@@ -29,13 +29,10 @@ struct BildschirmHooks {
     std::function<void(const std::string&)> schnellVorhoerenStop;
     std::function<bool()> vorschauSichtbar;
     std::function<void()> vorschauVerbergen;
-    // Effect preview and studios
-    std::function<void(const std::string& mode)> Effektstop;
-    std::function<void(const std::string& befehl)> StudioFenster;
-    std::function<bool()> scratchOffen;
-    std::function<bool()> grooveOffen;
-    std::function<void(int key)> scratchTaste;
-    std::function<void()> DrumStop;
+    // The pan knobs of the controls take their commands ("main ja", "mixer nein", ...) from the
+    // studio-window commands (`Bildschirm::StudioFenster`), which hands every command on here.
+    std::function<void(const std::string& befehl)> PanKnoepfe;
+    // The engine's keyword command and the settings store.
     std::function<void(const std::string& name, int wert)> REffekt;
     std::function<void(const std::string& key, int wert)> WertSetzen;
     // Scene preparation of the receiving subsystems (bit of the scene; full-screen change)

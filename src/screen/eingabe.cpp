@@ -2,6 +2,8 @@
 #include "screen/bildschirm.h"
 #include "screen/objekte.h"
 
+#include "studios/studio_dienst.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +28,8 @@ R frage(const F& f, R sonst, A&&... a)
 }
 
 }  // namespace
+
+bool Bildschirm::scratchAktiv() const { return subsysteme.studios && subsysteme.studios->ScratchAktiv(); }
 
 bool Bildschirm::trifft(int n, int x, int y) const
 {
@@ -295,7 +299,7 @@ void Bildschirm::rad(const QWheelEvent& e)
 void Bildschirm::tasteDown(int taste, int shift)
 {
     rufe(hooks.log, std::string("taste start"));
-    if (hooks.scratchOffen && hooks.scratchOffen()) rufe(hooks.scratchTaste, taste);
+    if (scratchAktiv()) subsysteme.studios->ScratchTaste(taste);
     if (z.EndeAbfrage == 1) {
         z.EndeAbfrage = 2;
         return;
@@ -316,8 +320,8 @@ void Bildschirm::tasteDown(int taste, int shift)
 
     const bool altF4 = taste == Qt::Key_F4 && (shift & 4);
     if (altF4 || (taste == Qt::Key_Escape && !z.EscapeBelegt)) {
-        if (frage<bool>(hooks.scratchOffen, false)) rufe(hooks.StudioFenster, std::string("Scratch off"));
-        else if (frage<bool>(hooks.grooveOffen, false)) rufe(hooks.StudioFenster, std::string("Hyper off"));
+        if (scratchAktiv()) StudioFenster("Scratch off");
+        else if (subsysteme.studios && subsysteme.studios->HyperAktiv()) StudioFenster("Hyper off");
         else teil(Teil::Ende, obj::B_Ende, {});
         return;
     }

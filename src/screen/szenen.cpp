@@ -3,6 +3,8 @@
 
 #include "base/text.h"
 #include "screen/objekte.h"
+#include "drums/drum_dienst.h"
+#include "effects/effekt_dienst.h"
 
 namespace zelo {
 
@@ -64,6 +66,12 @@ void Bildschirm::setZustand(int n, int wert)
     if (SeitenObjekt* o = data.objekt(n)) o->Zustand = wert;
 }
 
+void Bildschirm::StudioFenster(const std::string& befehl)
+{
+    rufe(hooks.PanKnoepfe, befehl);
+    if (subsysteme.effekte) subsysteme.effekte->StudioFenster(befehl);
+}
+
 void Bildschirm::G_AInit(const std::string& pfad)
 {
     if (quellen[0].handle) bilder.AClose(quellen[0].handle);
@@ -78,7 +86,7 @@ void Bildschirm::stopWennNoetig(const std::string& befehl)
         rufe(hooks.AllStop, std::string("Normal"));
     } else {
         const bool immer = equalsIgnoreCase(befehl, "Padbild") || equalsIgnoreCase(befehl, "Effektbild");
-        rufe(hooks.Effektstop, std::string(immer ? "immer" : "effekt"));
+        if (subsysteme.effekte) subsysteme.effekte->Effektstop(immer ? "immer" : "effekt");
     }
 }
 
@@ -234,8 +242,8 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
     }
 
     // 7: previews of scenes no longer shown
-    if (!SzeneAktiv(szene::Effect)) rufe(hooks.Effektstop, std::string("effekt"));
-    if (!SzeneAktiv(szene::Matrix) && !spielt()) rufe(hooks.DrumStop);
+    if (!SzeneAktiv(szene::Effect) && subsysteme.effekte) subsysteme.effekte->Effektstop("effekt");
+    if (!SzeneAktiv(szene::Matrix) && !spielt() && subsysteme.drums) subsysteme.drums->DrumStop();
     // 8
     if (edition.IstSE2) {
         rufe(hooks.stileZeichnen);
@@ -245,12 +253,12 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
     if ((vollbildNeu || neuesFenster) && SzeneAktiv(szene::Soundgruppen) && z.Gestartet)
         rufe(hooks.sampleListeZeichnen);
     // 10: studio windows and pan routing
-    if (!SzeneAktiv(szene::Effect)) rufe(hooks.StudioFenster, std::string("Editor off"));
-    if (!SzeneAktiv(szene::Drumpads | szene::Effect | szene::Booster)) rufe(hooks.StudioFenster, std::string("Eq off"));
-    if (!SzeneAktiv(szene::Animator)) rufe(hooks.StudioFenster, std::string("Animator off"));
-    rufe(hooks.StudioFenster, std::string(SzeneAktiv(szene::Hauptbild) ? "main ja" : "main nein"));
-    rufe(hooks.StudioFenster, std::string(SzeneAktiv(szene::Mixer) ? "mixer ja" : "mixer nein"));
-    rufe(hooks.StudioFenster, std::string(SzeneAktiv(szene::Drumpads) ? "drum ja" : "drum nein"));
+    if (!SzeneAktiv(szene::Effect)) StudioFenster("Editor off");
+    if (!SzeneAktiv(szene::Drumpads | szene::Effect | szene::Booster)) StudioFenster("Eq off");
+    if (!SzeneAktiv(szene::Animator)) StudioFenster("Animator off");
+    StudioFenster(std::string(SzeneAktiv(szene::Hauptbild) ? "main ja" : "main nein"));
+    StudioFenster(std::string(SzeneAktiv(szene::Mixer) ? "mixer ja" : "mixer nein"));
+    StudioFenster(std::string(SzeneAktiv(szene::Drumpads) ? "drum ja" : "drum nein"));
     // 11: scene preparation
     szeneVorbereiten(vollbildNeu, neueSzene);
     // 12
@@ -264,16 +272,14 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
     }
     // 14
     SpurNummernZeigen();
-    if (vollbildNeu && (neueSzene == szene::Drumpads || neueSzene == szene::Effect))
-        rufe(hooks.StudioFenster, std::string("Eq on"));
-    rufe(hooks.StudioFenster,
-         std::string(SzeneAktiv(szene::Soundgruppen) && z.ExplorerAktiv ? "ex on" : "ex off"));
+    if (vollbildNeu && (neueSzene == szene::Drumpads || neueSzene == szene::Effect)) StudioFenster("Eq on");
+    StudioFenster(std::string(SzeneAktiv(szene::Soundgruppen) && z.ExplorerAktiv ? "ex on" : "ex off"));
     if (SzeneAktiv(szene::Effect)) {
         flaeche.fensterAktualisieren();
-        rufe(hooks.StudioFenster, std::string("fx off"));
-        rufe(hooks.StudioFenster, std::string("Editor on"));
+        StudioFenster("fx off");
+        StudioFenster("Editor on");
     } else {
-        rufe(hooks.StudioFenster, std::string("fx off"));
+        StudioFenster("fx off");
     }
     // 15: the animator's preparation (picture names, control) is its own entry point.
     if (vollbildNeu && neueSzene == szene::Animator) {
@@ -281,10 +287,10 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
             for (int n = obj::B_AnimBild0; n <= obj::B_AnimBild4; ++n) blenden.Plotaktiv2(n);
         blenden.BlendFertig();
         rufe(hooks.szeneVorbereiten, szene::Animator, true);
-        rufe(hooks.StudioFenster, std::string("Animator on"));
+        StudioFenster("Animator on");
     }
     // 17
-    if (SzeneAktiv(szene::Booster)) rufe(hooks.StudioFenster, std::string("Eq on"));
+    if (SzeneAktiv(szene::Booster)) StudioFenster("Eq on");
     // 18
     --z.Verschachtelung;
     rufe(hooks.zeiger, std::string("normal"));

@@ -14,6 +14,9 @@
 #include "screen/data_file.h"
 #include "screen/objekte.h"
 #include "base/copy_if_newer.h"
+#include "drums/drum_dienst.h"
+#include "effects/effekt_dienst.h"
+#include "online/online_dienst.h"
 #include "shell/main_window.h"
 #include "playback/wiedergabe_anbindung.h"
 #include "base/platform.h"
@@ -268,6 +271,7 @@ Anwendungszustand& ZeloApp::daten()
         schleife.Spielt = daten_->play.Spielt;
     };
     timerVerbinden(d);
+    subsystemeVerteilen(d);
     tick.TimerUpdate = [this] {
         (*daten_->timer)();
         schleife.Spielt = daten_->play.Spielt;
@@ -305,6 +309,17 @@ bool ZeloApp::startMixLaden(const std::string& pfad)
     if (d.mixBefehle->MixLaden("start")) return true;
     d.mixZustand.AktuelleDatei = vorher;
     return ohneMix();
+}
+
+void ZeloApp::subsystemeVerteilen(Anwendungszustand& d)
+{
+    bildschirm->subsysteme = subsysteme;
+    d.wiedergabe.subsysteme = subsysteme;
+    d.mixDienste.subsysteme = subsysteme;
+    if (d.vorhoerer) d.vorhoerer->subsysteme = subsysteme;
+    if (d.anordnung) d.anordnung->subsysteme = subsysteme;
+    if (d.regler) d.regler->subsysteme = subsysteme;
+    if (d.timer) d.timer->subsysteme = subsysteme;
 }
 
 void ZeloApp::teileVerbinden(Anwendungszustand& d)
@@ -643,7 +658,7 @@ bool ZeloApp::FLoad1()
     setzeAnimatorBilder(profil, pfade.ProgrammPfad, einstellungen);
     setzeStilMixe(profil, pfade.BasisPfad, einstellungen, mixEinstellungen);
     // 9: the online-update window.
-    if (teile.onlineFenster) teile.onlineFenster();
+    if (subsysteme.online) subsysteme.online->OnlineFenster();
     // 10: save folders, in the product root or, when that is read-only, in the user's data folder.
     legeSpeicherOrdnerAn(profil, pfade);
     return true;
@@ -902,7 +917,7 @@ int ZeloApp::Main()
 
     // The main loop.
     if (!beendet()) {
-        if (teile.drumTastenLoeschen) teile.drumTastenLoeschen();
+        if (subsysteme.drums) subsysteme.drums->DrumTastenLoeschen();
         MausWarten();
         schleife.LoopStart = millisekunden();
         const SchleifenSchritte l = schleifenSchritte();
@@ -950,7 +965,7 @@ void ZeloApp::Schluss()
     if (schleife.EngineBereit) {
         AllStop("Normal");
         engine->ADSoff();
-        if (teile.schlussStudios) teile.schlussStudios();
+        if (subsysteme.effekte) subsysteme.effekte->StudioFenster("Animator off");
         // The library: archives closed, the user's catalog written when something changed.
         if (daten_ && !BibliothekBeenden(daten_->bibliothek, daten_->archive)) {
             Meldung(text(54) + " " + daten_->bibliothek.NutzerKatalog() + " " + text(55),
@@ -988,8 +1003,8 @@ void ZeloApp::KillTemps()
     weg(pfade.ProgrammPfad.empty() ? std::string() : pfade.ProgrammPfad + "temp.flo");
     for (const std::string& p : engineDateien) weg(p);
     if (daten_ && fs::path(daten_->undo.Datei()).is_absolute()) weg(daten_->undo.Datei());
-    if (teile.weitereTempDateien)
-        for (const std::string& p : teile.weitereTempDateien()) weg(p);
+    if (subsysteme.drums)
+        for (const std::string& p : subsysteme.drums->TempDateien()) weg(p);
 }
 
 void ZeloApp::LogSchreiben(const std::string& t)

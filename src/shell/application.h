@@ -76,15 +76,11 @@ struct SpaetereTeile {
     std::function<void(ScreenData&, const std::string&)> bildLaden;              // extra pictures
     DialogKeySink dlgSetKey;                                                     // file dialog texts
     std::function<void()> soundLaufwerk;                                         // sound data drive
-    std::function<void()> onlineFenster;                                         // update window
     std::function<void()> fadePufferInit;                                        // fade drawing buffer
     std::function<void()> blockZeichnungInit;                                    // block drawing + textures
     std::function<void(int)> objektBefehl;                                       // object command
     std::function<void(int)> soundgruppe;                                        // current sound group
-    std::function<void()> drumTastenLoeschen;                                    // drum-key state
     std::function<void()> hilfeBildNachOben;                                     // help picture box
-    std::function<void()> schlussStudios;                                        // studio windows, block drawing
-    std::function<std::vector<std::string>()> weitereTempDateien;                // metronome copy, drum patterns
 };
 
 class ZeloApp {
@@ -158,6 +154,9 @@ public:
     std::unique_ptr<BoxMeldungen> meldungen;  // messages of the data layers in the message box
     Mauszeiger zeiger;
     SpaetereTeile teile;
+    // The drum machine, effects, studios and online services, handed to every part that calls
+    // them by `subsystemeVerteilen`; null while a subsystem is not built.
+    Subsysteme subsysteme;
     TickSchritte tick;
     MeldungsFunktion Meldung;  // the message box: the screen's skinned box
     int exitCode = 0;
@@ -172,6 +171,7 @@ private:
     bool startMixLaden(const std::string& pfad);
     void teileVerbinden(Anwendungszustand& d);
     void timerVerbinden(Anwendungszustand& d);
+    void subsystemeVerteilen(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
     TeilVerbindung anwendungsTeil_;  // the quit question on the screen

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "arrangement_view/fixture.h"
+#include "support/dienst_doubles.h"
 
 namespace zelo::testing {
 namespace {
@@ -26,11 +27,11 @@ TEST(Vorhoeren, DrumSampleGehtDurchDieDrumMaschine)
     m.Quelle = kQuelleDrumMuster;
     m.Gruppe = 11;
     m.Takte = 1;
-    int vorschau = 0;
-    w.vorhoerer->dienste.DrumVorschau = [&](int nr) { vorschau = nr; };
+    test::DrumDouble drums;
+    w.vorhoerer->subsysteme.drums = &drums;
     const PlayRequest vorher = w.vorhoerer->letzteAnfrage();
     EXPECT_TRUE(w.vorhoerer->Vorhoeren(7400, 0, 0));
-    EXPECT_EQ(vorschau, 7400);
+    EXPECT_TRUE(drums.hat("DrumVorschau 7400"));
     EXPECT_EQ(w.vorhoerer->letzteAnfrage().sampleNumber, vorher.sampleNumber) << "no engine request";
     EXPECT_EQ(w.engine->activeVoices(), 0);
 }

@@ -15,6 +15,7 @@
 #include "base/edition.h"
 
 #include "../mixfile/mix_fixture.h"
+#include "support/dienst_doubles.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -47,7 +48,7 @@ struct Programm {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<OutputStage> stufe;
     std::unique_ptr<ReglerSteuerung> regler;
-    std::vector<std::string> studioBefehle;
+    test::EffektDouble effekte;
 
     Programm()
     {
@@ -76,8 +77,8 @@ struct Programm {
         engine = std::make_unique<Engine>(o);
         stufe = std::make_unique<OutputStage>(*engine);
         regler = std::make_unique<ReglerSteuerung>(*b, song, play, profil, engine.get(), stufe.get());
-        // A studio-window routing of another part that must keep getting every command.
-        b->hooks.StudioFenster = [this](const std::string& c) { studioBefehle.push_back(c); };
+        // The studio windows of the effects must keep getting every command beside the pan knobs.
+        b->subsysteme.effekte = &effekte;
         installiereRegler(*b, *regler);
         b->z.Gestartet = true;
         b->SzeneAktivieren("Hauptbild", 0);
@@ -117,7 +118,8 @@ TEST(MischpultE2E, FaderKnobAndTempoThroughTheScreen)
     p.b->SzeneAktivieren("Mixerbild", 0);
     ASSERT_TRUE(p.b->SzeneAktiv(szene::Mixer));
     ASSERT_GT(p.data.objekt(813)->ReglerNummer, 0);
-    EXPECT_NE(std::find(p.studioBefehle.begin(), p.studioBefehle.end(), "mixer ja"), p.studioBefehle.end())
+    const std::vector<std::string> studioBefehle = p.effekte.fenster();
+    EXPECT_NE(std::find(studioBefehle.begin(), studioBefehle.end(), "mixer ja"), studioBefehle.end())
         << "the chained studio routing still gets the command";
     PanKnopf& knopf = p.regler->Qzpc[17];
     ASSERT_TRUE(knopf.sichtbar);

@@ -12,6 +12,7 @@
 #include "base/edition.h"
 
 #include "../engine/engine_test_util.h"
+#include "support/dienst_doubles.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <functional>
 
 namespace zelo {
 namespace {
@@ -247,6 +249,53 @@ TEST(ReglerRouting, DrumMasterAndBusyPointer)
     EXPECT_EQ(p.r->z.MausBisZeit, p.uhr + 8000);
     p.r->TriggerMaus(100);
     EXPECT_EQ(p.r->z.MausBisZeit, p.uhr + 8000) << "never shortened";
+}
+
+TEST(ReglerRouting, EffectDrumAndStudioSlidersReachTheirServices)
+{
+    struct Fall {
+        int onr;
+        int szenen;  // scenes shown besides the arrangement
+        std::function<void(test::AlleDoubles&)> antworten;
+        const char* wer;
+        const char* ruf;  // the beginning of the call
+    };
+    auto nichts = [](test::AlleDoubles&) {};
+    const Fall faelle[] = {
+        {291, 0, nichts, "effekte", "EffektRouting 291"},
+        {1755, szene::Drumpads, nichts, "drums", "DrumNeuberechnung2"},
+        {335, 0, nichts, "effekte", "EditorScrollSetzen"},
+        {337, 0, nichts, "effekte", "EditorZoom"},
+        {721, 0, nichts, "studios", "AnimatorWert 7 "},
+        {723, 0, nichts, "studios", "AnimatorWert 6 "},
+        {947, 0, nichts, "effekte", "BoosterRouting 947"},
+        {923, 0, nichts, "studios", "StretchPlay alt"},
+        {42, 0, [](test::AlleDoubles& d) { d.studios.scratch = true; }, "studios", "SetPitchSpeed "},
+    };
+    for (const Fall& f : faelle) {
+        Pult p("Brixa Zelo3");
+        p.b->z.AktiveSzenen |= f.szenen;
+        if (f.onr != 42) p.obj(f.onr, 2, 600, 300, 34, 284, szene::Hauptbild, 16384);
+        test::AlleDoubles d;
+        f.antworten(d);
+        p.r->subsysteme = d.zeiger();
+        p.r->ReglerAktivieren();
+        ASSERT_GE(p.handle(f.onr), 0) << f.onr;
+        if (f.onr == 42) p.ziehen(f.onr, 40, 0);  // the tempo slider lies across
+        else p.ziehen(f.onr, 0, -60);
+        EXPECT_TRUE(d.von(f.wer).hatAnfang(f.ruf)) << f.onr << ": " << f.ruf;
+    }
+}
+
+TEST(ReglerRouting, WithoutTheLaterSubsystemsTheirSlidersStillMove)
+{
+    for (int onr : {291, 335, 337, 721, 947, 923}) {
+        Pult p("Brixa Zelo3");
+        p.obj(onr, 2, 600, 300, 34, 284, szene::Hauptbild, 16384);
+        p.r->ReglerAktivieren();
+        p.ziehen(onr, 0, -60);
+        EXPECT_NE(p.data.objekt(onr)->Zustand, 16384) << onr;
+    }
 }
 
 TEST(ReglerRouting, NegativeAndFreeHandles)

@@ -14,6 +14,7 @@
 
 #include "playback/buehne.h"
 #include "playback/export.h"
+#include "support/dienst_doubles.h"
 
 namespace zelo {
 namespace {
@@ -403,11 +404,28 @@ TEST(MixAnbindung, DiskMenuSaveAndLoadKeyThroughTheScreen)
     EXPECT_EQ(vorher, std::vector<TastenAktion>{TastenAktion::Neu});
 }
 
+TEST(MixAnbindung, DiskMenuEntriesClearTheDrumKeysAndTheVideoExportIsTheAnimators)
+{
+    Buehne s;
+    test::AlleDoubles d;
+    installiereMixBefehle(s.b, s.anbindung);
+    for (bool mitDiensten : {true, false}) {
+        s.dienste.subsysteme = mitDiensten ? d.zeiger() : Subsysteme{};
+        QMenu* menue = s.anbindung.menues.DiskMenue(kMenueDisk, 10, 10, nullptr, false);
+        ASSERT_NE(menue, nullptr);
+        ASSERT_EQ(menue->actions().size(), 5);
+        menue->actions()[4]->trigger();  // AVI export
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(d.drums.rufe, std::vector<std::string>{"DrumTastenLoeschen"}) << "once: the second time without them";
+    EXPECT_EQ(d.studios.rufe, std::vector<std::string>{"AviExport"});
+}
+
 TEST(MixAnbindung, WebMenuAndHelpButton)
 {
     Buehne s;
-    std::vector<std::string> studio;
-    s.b.hooks.StudioFenster = [&](const std::string& t) { studio.push_back(t); };
+    test::EffektDouble effekte;
+    s.b.subsysteme.effekte = &effekte;
     struct BefehlsZaehler final : BildschirmTeil {
         int befehle = 0;
         bool befehl(Teil, int, const Klick&) override
@@ -425,7 +443,7 @@ TEST(MixAnbindung, WebMenuAndHelpButton)
     ASSERT_EQ(menue->actions().size(), 2);
     menue->actions()[0]->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(studio, std::vector<std::string>{"archiv on"});
+    EXPECT_EQ(effekte.fenster(), std::vector<std::string>{"archiv on"});
     EXPECT_EQ(s.b.zustand(16), 0);
 
     bool gezeigt = false;

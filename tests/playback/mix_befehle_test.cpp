@@ -9,6 +9,7 @@
 #include "engine/engine_internal.h"
 #include "mixfile/mix_fixture.h"
 #include "playback/mix_befehle.h"
+#include "support/dienst_doubles.h"
 
 namespace zelo {
 namespace {
@@ -28,7 +29,8 @@ struct Rig {
         d.StatusAnzeige = [this](const std::string& t) { status = t; };
         d.Text = [](int slot) { return slot == kTextTempoEinheit ? std::string(" BPM") : std::string(); };
         d.TempoRegler = [this](int w) { regler = w; };
-        d.AnimatorReset = [this] { ++animatorResets; };
+        d.subsysteme.studios = &studios;
+        d.subsysteme.drums = &drums;
     }
     void arrangieren()
     {
@@ -58,7 +60,8 @@ struct Rig {
     MixBefehle befehle{song, u.kontext, engine, stufe, play, z, d};
     std::string mixAnzeige, status;
     int regler = -1;
-    int animatorResets = 0;
+    test::StudioDouble studios;
+    test::DrumDouble drums;
 };
 
 void ArrangementGleich(const Song& a, const Song& b)
@@ -369,6 +372,26 @@ TEST(MixRegeln, TempoToPitchAndSlider)
         EXPECT_EQ(w.pitch, f.pitch) << f.tempo << "/" << f.basis;
         EXPECT_EQ(w.regler, f.regler) << f.tempo << "/" << f.basis;
     }
+}
+
+TEST(MixBefehle, LoadResetsTheAnimatorAndShowsTheDrumMachine)
+{
+    Rig r;
+    r.arrangieren();
+    const std::string pfad = r.u.ordner / "studios.mix";
+    r.d.SpeicherDialog = [&](const SpeicherVorgabe&) { return Wahl(pfad); };
+    ASSERT_TRUE(r.befehle.MixSpeichernBefehl());
+    r.studios.rufe.clear();
+    r.drums.rufe.clear();
+    r.z.AktuelleDatei = pfad;
+    ASSERT_TRUE(r.befehle.MixLaden("laden"));
+    EXPECT_TRUE(r.studios.hat("AnimatorReset"));
+    EXPECT_TRUE(r.drums.hat("DrumAnzeigen"));
+
+    r.d.subsysteme = {};  // without them the load goes on as before
+    r.song = Song(r.u.profil);
+    ASSERT_TRUE(r.befehle.MixLaden("laden"));
+    EXPECT_EQ(r.song.AktuellesTempo, 150);
 }
 
 TEST(MixBefehle, LoadRestoresTheTempoInEngineSliderAndStatus)

@@ -3,11 +3,13 @@
 // order of the view, list and help steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "playback/timer_schritt.h"
 #include "playback/buehne.h"
+#include "support/dienst_doubles.h"
 
 namespace zelo {
 namespace {
@@ -123,8 +125,9 @@ TEST(TimerSchritt, DrumLampsLightInTheMatrixSceneOnlyWhileSomethingPlays)
     TimerBuehne s;
     std::vector<std::pair<int, int>> spalten;
     s.t.dienste.MatrixSpalte = [&](int alt, int neu) { spalten.emplace_back(alt, neu); };
-    bool drum = false;
-    s.t.dienste.DrumSpielt = [&] { return drum; };
+    test::DrumDouble drums;
+    bool& drum = drums.spielt;
+    s.t.subsysteme.drums = &drums;
     s.b.setZustand(30, 1);  // the matrix scene button, pressed
     s.b.SzeneAktivieren("Matrixbild", 0);
     ASSERT_TRUE(s.b.SzeneAktiv(szene::Matrix));
@@ -140,6 +143,31 @@ TEST(TimerSchritt, DrumLampsLightInTheMatrixSceneOnlyWhileSomethingPlays)
     EXPECT_NE(s.objektBild(kErsteLampe), aus) << "lamp of step 0 lit";
     s.t();
     EXPECT_EQ(spalten.size(), 1u) << "an unchanged step draws nothing";
+}
+
+TEST(TimerSchritt, StepsOfTheDrumMachineAndTheStudiosReachTheirServices)
+{
+    struct Fall {
+        const char* wer;
+        const char* ruf;
+        int mal;  // calls in 120 throttled steps
+    };
+    const Fall faelle[] = {
+        {"studios", "GrooveAuftrag", 120}, {"studios", "MetronomVorbereiten", 1}, {"studios", "KonvertAbfrage", 120},
+        {"drums", "AllDrumSet", 10},       {"drums", "PadNamenSchritt", 120},
+    };
+    TimerBuehne s;
+    test::AlleDoubles d;
+    s.t.subsysteme = d.zeiger();
+    s.schritte(120);
+    for (const Fall& f : faelle) {
+        const auto& rufe = d.von(f.wer).rufe;
+        EXPECT_EQ(std::count(rufe.begin(), rufe.end(), f.ruf), f.mal) << f.ruf;
+    }
+
+    TimerBuehne ohne;  // without them the same steps run
+    ohne.schritte(120);
+    EXPECT_EQ(ohne.t.Schritte(), s.t.Schritte());
 }
 
 TEST(TimerSchritt, TheThrottledPartRunsEvery20MsAndTheEditorOpensAfter15Steps)
@@ -200,9 +228,16 @@ TEST(TimerSchritt, ListViewAndHelpStepsRunInOrderAndOnlyWhenTheViewIsSettled)
     d.DrumHinweis = [&] { log.push_back("hinweis"); };
     d.QuickHilfe = [&] { return hilfe; };
     d.HilfeSchritt = [&] { log.push_back("hilfe"); };
-    d.PadNamenSchritt = [&] { log.push_back("pads"); };
     int pads = 0, meter = 0;
-    d.AllDrumSet = [&] { ++pads; };
+    struct Pads : test::DrumDouble {
+        std::vector<std::string>* log = nullptr;
+        int* gerendert = nullptr;
+        void PadNamenSchritt() override { log->push_back("pads"); }
+        void AllDrumSet() override { ++*gerendert; }
+    } drums;
+    drums.log = &log;
+    drums.gerendert = &pads;
+    s.t.subsysteme.drums = &drums;
     d.VolBars = [&] { ++meter; };
 
     s.schritte(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/output_stage.h"
 #include "playback/fest.h"
 #include "playback/transport.h"
+#include "support/dienst_doubles.h"
 
 namespace zelo {
 namespace {
@@ -73,6 +75,57 @@ struct Rig {
 };
 
 constexpr std::int64_t kTakt = 302400;  // bytes of a bar at 140 BPM
+
+TEST(PlayLoop, StopAndStartReachTheDrumMachineEffectsAndStudiosThroughTheirServices)
+{
+    struct Fall {
+        const char* ausloeser;
+        std::function<void(Rig&)> tun;
+        const char* wer;
+        const char* ruf;
+    };
+    auto stop = [](Rig& r) { r.w.AllStop("Normal"); };
+    auto start = [](Rig& r) {
+        r.block(0, 0, 2);
+        r.w.PlayInit();
+    };
+    const Fall faelle[] = {
+        {"AllStop", stop, "drums", "DrumStop"},
+        {"AllStop", stop, "effekte", "Effektstop immer"},
+        {"AllStop", stop, "studios", "AnimatorStop"},
+        {"PlayInit", start, "drums", "DrumStop"},
+        {"PlayInit", start, "effekte", "Effektstop immer"},
+    };
+    for (const Fall& f : faelle) {
+        Rig r;
+        test::AlleDoubles d;
+        r.w.subsysteme = d.zeiger();
+        f.tun(r);
+        EXPECT_TRUE(d.von(f.wer).hat(f.ruf)) << f.ausloeser << ": " << f.ruf;
+    }
+}
+
+TEST(PlayLoop, TheScratchFaderScalesTheRequestsAndWithoutStudiosTheyStayWhole)
+{
+    Rig ohne;
+    ohne.block(0, 0, 2);
+    ohne.w.PlayInit();
+    EXPECT_EQ(ohne.z.LautstaerkeProMille, 1000);
+
+    Rig mit;
+    test::StudioDouble studios;
+    studios.faktor = 500;
+    mit.w.subsysteme.studios = &studios;
+    mit.block(0, 0, 2);
+    mit.w.PlayInit();
+    EXPECT_EQ(mit.z.LautstaerkeProMille, 500);
+    ASSERT_EQ(ohne.anfragen.size(), 1u);
+    ASSERT_EQ(mit.anfragen.size(), 1u);
+    EXPECT_LT(mit.anfragen[0].volume, ohne.anfragen[0].volume);
+
+    ohne.w.AllStop("Normal");  // no drum machine, effects or studios: the stop runs all the same
+    EXPECT_FALSE(ohne.z.Spielt);
+}
 
 TEST(PlayLoop, EmptyArrangementStartsNothingAndShowsTheMixName)
 {

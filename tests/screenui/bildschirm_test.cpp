@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/dienst_doubles.h"
+
 namespace zelo {
 namespace {
 
@@ -211,8 +213,8 @@ TEST(ScreenFades, SuperschnellAndRoundRobin)
 TEST(ScreenScenes, CommandEdgeCases)
 {
     Screen s;
-    std::vector<std::string> studio;
-    s.b->hooks.StudioFenster = [&](const std::string& c) { studio.push_back(c); };
+    test::EffektDouble effekte;
+    s.b->subsysteme.effekte = &effekte;
     s.b->SzeneAktivieren("Hauptbild", 0);
     EXPECT_EQ(s.b->z.AktiveSzenen, szene::Hauptbild | szene::Soundgruppen);
 
@@ -249,6 +251,7 @@ TEST(ScreenScenes, CommandEdgeCases)
     s.b->SzeneAktivieren("Mixerbild", 2);
     EXPECT_EQ(s.b->z.AktiveSzenen, szene::Hauptbild | szene::Soundgruppen);
     EXPECT_EQ(s.b->zustand(22), 0);
+    const std::vector<std::string> studio = effekte.fenster();
     EXPECT_NE(std::find(studio.begin(), studio.end(), "mixer nein"), studio.end());
 }
 

@@ -1,6 +1,11 @@
 #include "shell/application.h"
+#include "arrangement/view/anordnung.h"
+#include "controls/regler_steuerung.h"
+#include "library/vorhoeren.h"
+#include "playback/timer_schritt.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
+#include "support/dienst_doubles.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +290,38 @@ TEST_F(AppFixture, KillTempsRemovesEngineAndTemporaryFiles)
     }
     app->KillTemps();
     for (const auto& d : dateien) EXPECT_FALSE(fs::exists(d)) << d;
+}
+
+TEST_F(AppFixture, TheLaterSubsystemsAreHandedToEveryPartAndCalledAtStartAndEnd)
+{
+    ::setenv("ZELO_AUDIO", "null", 1);
+    test::AlleDoubles d;  // outlives the application
+    const fs::path drumDatei = baum.path() / "drum.tmp";
+    std::ofstream(drumDatei) << "x";
+    d.drums.temp = {drumDatei.string()};
+    auto app = neu({"--window", "d"});
+    app->subsysteme = d.zeiger();
+    app->startWerte();
+    ASSERT_TRUE(app->FLoad1());
+    EXPECT_TRUE(d.online.hat("OnlineFenster"));
+    app->FLoad2();
+    app->FActivate();
+    Anwendungszustand& z = app->daten();
+    const Subsysteme* teile[] = {&app->bildschirm->subsysteme, &z.wiedergabe.subsysteme, &z.mixDienste.subsysteme,
+                                 &z.vorhoerer->subsysteme,     &z.anordnung->subsysteme, &z.regler->subsysteme,
+                                 &z.timer->subsysteme};
+    for (const Subsysteme* t : teile) {
+        EXPECT_EQ(t->drums, &d.drums);
+        EXPECT_EQ(t->effekte, &d.effekte);
+        EXPECT_EQ(t->studios, &d.studios);
+        EXPECT_EQ(t->online, &d.online);
+    }
+    app->KillTemps();
+    EXPECT_FALSE(fs::exists(drumDatei)) << "the drum machine's temporary files go at the end";
+    antworten = {meldung::kJa};
+    app->EndeMeldung(0);
+    EXPECT_TRUE(app->schleife.ProgrammEnde);
+    EXPECT_TRUE(d.effekte.hat("StudioFenster Animator off")) << "the animator window closes at the end";
 }
 
 TEST(Pointer, ShapesFollowTheCalls)

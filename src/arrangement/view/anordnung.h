@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "arrangement/song.h"
+#include "base/subsysteme.h"
 #include "library/catalog.h"
 #include "library/group_lists.h"
 #include "mixfile/mixfile.h"
@@ -137,10 +138,6 @@ struct AnordnungDienste {
     // The sample editor opens on a clicked block (block, window x, row y).
     std::function<void(const SpurEintrag&, int x, int y)> EditorOeffnen;
     std::function<void()> SEDraw;
-    // A drum pad takes a dragged sample (pad 1..16), and the pad under a picture (99 none).
-    std::function<int(const QRect&)> PadUnter;
-    std::function<void(int pad, int sampleNr)> PadSetzen;
-    std::function<bool()> stretchOffen;  // the time-stretch overlay is active
     // The program's own save folders: user sample files are deleted only inside them.
     std::vector<std::string> SavOrdner;
     std::function<void()> mixerZuruecksetzen;  // redraw the mixer after a new arrangement
@@ -189,6 +186,7 @@ public:
     KatalogLaengen laengen;
     AnordnungDienste dienste;
     TeilVerbindung bildschirmTeil;  // its commands and keys on the screen (installiereAnordnung)
+    Subsysteme subsysteme;  // the drum pads as drop targets, the time-stretch overlay
 
     Ansicht a;
     AnsichtZustand v;

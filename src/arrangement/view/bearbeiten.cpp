@@ -10,6 +10,7 @@
 #include "mixfile/undo.h"
 #include "screen/bildschirm.h"
 #include "screen/objekte.h"
+#include "studios/studio_dienst.h"
 
 namespace zelo {
 
@@ -279,7 +280,7 @@ void Anordnung::SpurLoslassen(const Klick& k, bool nurDrum)
         const SeitenObjekt* korb = b.data.objekt(obj::B_Papierkorb);
         if (korb && (korb->Szenen & b.z.AktiveSzenen) && b.trifft(obj::B_Papierkorb, k.x, k.y)) m.ImPapierkorb = true;
         if (k.y > a.DrumY + a.ZeilenHoehe + 2) {
-            if (dienste.stretchOffen && dienste.stretchOffen()) {
+            if (subsysteme.studios && subsysteme.studios->StretchOffen()) {
                 SampiAus();
                 SchwebeVerbergen(Shape);
                 m.MausZustand = 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "drums/drum_dienst.h"
 #include "screen/bildschirm.h"
 #include "screen/objekte.h"
 
@@ -497,7 +498,10 @@ void Anordnung::ListeZiehen(const Klick& k)
         SchwebeZeigen(Shape, l.ListeRahmen);
     }
     SchwebeZeigen(Sampi, Sampi.rahmen.translated(dx, dy));
-    if (dienste.PadUnter) l.ZielPad = dienste.PadUnter(Sampi.rahmen);
+    if (subsysteme.drums) {
+        const QRect& r = Sampi.rahmen;
+        l.ZielPad = subsysteme.drums->PadUnter(r.x(), r.y(), r.width(), r.height());
+    }
     // The sound-group button under a dragged user sample.
     l.ZielGruppe = 99;
     if (InGruppe(bib.bereiche, l.ZiehSample, kBereichNutzer)) {
@@ -527,10 +531,10 @@ void Anordnung::ListeAblegen(const Klick& k)
 {
     if (!l.ListeZieht) return;
     const int s = l.ZiehSample;
-    if (l.ZielPad < 30 && l.ListeBewegt && dienste.PadSetzen) {
+    if (l.ZielPad < 30 && l.ListeBewegt && subsysteme.drums) {
         SampiAus();
         if (InGruppe(bib.bereiche, s, kBereichDrumMuster)) b.Meldung(b.data.text(212), 48, b.data.text(213));
-        else dienste.PadSetzen(l.ZielPad, s);
+        else subsysteme.drums->PadSetzen(l.ZielPad, s);
         return;
     }
     if (l.ListeBewegt && l.ZielGruppe <= 17 && Sampi.sichtbar && InGruppe(bib.bereiche, s, kBereichNutzer)) {
