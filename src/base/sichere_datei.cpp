@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -91,14 +89,39 @@ bool DateiSicherSchreiben(const std::string& pfad, std::string_view inhalt)
     return aus.schreiben(inhalt) && aus.abschliessen();
 }
 
+int DatenDateiOeffnen(const std::string& pfad)
+{
+    if (pfad.empty()) return -1;
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 bool DateiLesen(const std::string& pfad, std::string& inhalt)
 {
-    std::ifstream in(pfad, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream puffer;
-    puffer << in.rdbuf();
-    if (in.bad()) return false;
-    inhalt = std::move(puffer).str();
+    const int fd = DatenDateiOeffnen(pfad);
+    if (fd < 0) return false;
+    std::string gelesen;
+    char puffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        gelesen.append(puffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    inhalt = std::move(gelesen);
     return true;
 }
 

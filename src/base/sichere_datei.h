@@ -36,7 +36,12 @@ private:
 // True when every step succeeded.
 bool DateiSicherSchreiben(const std::string& pfad, std::string_view inhalt);
 
-// The whole file, or false when it cannot be read.
+// Opens a file of data for reading: read only, and only a regular file. The open itself never
+// waits (O_NONBLOCK), so a FIFO or device under the name is refused instead of hanging.
+// Returns the descriptor (close-on-exec, blocking reads) or -1.
+int DatenDateiOeffnen(const std::string& pfad);
+
+// The whole file, or false when it cannot be read (or is not a regular file).
 bool DateiLesen(const std::string& pfad, std::string& inhalt);
 
 }  // namespace zelo

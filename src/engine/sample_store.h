@@ -39,8 +39,14 @@ struct DecodeResult {
     std::string error;
 };
 
+// The longest sample decoded, in 44100 Hz frames (three hours): longer than any arrangement, and
+// a bound on what a header claiming an absurd rate or length can make the decoder allocate.
+inline constexpr std::int64_t kLongestSampleFrames = std::int64_t(3) * 3600 * 44100;
+
 // Decodes a whole sample (any format, rate and channel count) to 44100 Hz stereo float.
-// Values that are not finite become 0; a truncated file, an unreadable or non-audio file fails.
+// Values that are not finite become 0; a truncated file, an unreadable or non-audio file fails,
+// and so does a sample longer than kLongestSampleFrames or one there is no memory for (never a
+// throw). Called on the decoding worker, or on the thread that loads.
 DecodeResult decodeSample(const SampleSource& source);
 
 // Length of a sample in frames of 44100 Hz output, without decoding; -1 when unusable.

@@ -6,6 +6,10 @@
 #include "library/archives.h"
 #include "library/catalog.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace zelo {
 
 class SampleQuellen {
@@ -19,11 +23,18 @@ public:
 class KatalogQuellen : public SampleQuellen {
 public:
     KatalogQuellen(const Katalog& katalog, const ArchivSatz& archive) : katalog_(katalog), archive_(archive) {}
+    // A library sample whose archive is missing, or shorter than the catalog says, has nothing
+    // to play; the archive is noted once by name for FehlendeArchive.
     bool QuelleFuer(int sampleNr, SampleSource& quelle) const override;
+    // The archive problems met since the last call, each once: "missing: PATH" and the like.
+    std::vector<std::string> FehlendeArchive();
 
 private:
+    void merken(std::string text) const;
     const Katalog& katalog_;
     const ArchivSatz& archive_;
+    mutable std::set<std::string> gemerkt_;
+    mutable std::vector<std::string> neu_;
 };
 
 }  // namespace zelo
