@@ -20,7 +20,33 @@ std::string ordnerVon(const std::string& pfad)
     return pfad.substr(0, pos);
 }
 
+// The umask without changing it (the kernel reports it since Linux 4.7); otherwise read by
+// setting it and putting it back at once.
+mode_t aktuelleUmask()
+{
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char zeile[256];
+        unsigned wert = 0;
+        bool gefunden = false;
+        while (!gefunden && std::fgets(zeile, sizeof zeile, f))
+            gefunden = std::sscanf(zeile, "Umask: %o", &wert) == 1;
+        std::fclose(f);
+        if (gefunden) return static_cast<mode_t>(wert & 0777);
+    }
+    const mode_t alt = ::umask(022);
+    ::umask(alt);
+    return alt;
+}
+
 }  // namespace
+
+unsigned ErsatzRechte(const std::string& ziel)
+{
+    // Set-id and sticky bits are not carried over to new contents.
+    struct stat st {};
+    if (!ziel.empty() && ::stat(ziel.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
+    return 0666u & ~static_cast<unsigned>(aktuelleUmask());
+}
 
 SichereAusgabe::SichereAusgabe(std::string ziel) : ziel_(std::move(ziel))
 {
@@ -32,11 +58,7 @@ SichereAusgabe::SichereAusgabe(std::string ziel) : ziel_(std::move(ziel))
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) return;
     temp_ = name.data();
-    // Keep the permissions of the file being replaced; a new file gets the usual ones. Set-id
-    // and sticky bits are not carried over to new contents.
-    struct stat st {};
-    const mode_t modus = (::stat(ziel_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 0777) : 0644;
-    ok_ = ::fchmod(fd_, modus) == 0;
+    ok_ = ::fchmod(fd_, static_cast<mode_t>(ErsatzRechte(ziel_))) == 0;
 }
 
 SichereAusgabe::~SichereAusgabe()

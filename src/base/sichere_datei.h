@@ -12,8 +12,7 @@ namespace zelo {
 
 class SichereAusgabe {
 public:
-    // The new file gets the permission bits (rwx of user, group, others) of the file it
-    // replaces, or of the file a link at the target leads to; a new target gets 0644.
+    // The new file gets the permission bits of ErsatzRechte(ziel).
     explicit SichereAusgabe(std::string ziel);
     ~SichereAusgabe();  // an unfinished file is removed; the target stays as it was
     SichereAusgabe(const SichereAusgabe&) = delete;
@@ -31,6 +30,11 @@ private:
     int fd_ = -1;
     bool ok_ = false;
 };
+
+// The permission bits for a new file that will take the place of `ziel`: those (rwx of user,
+// group, others) of the regular file there, or of the file a link there leads to; for a new
+// target 0666 less the process's umask, as for any file the user creates.
+unsigned ErsatzRechte(const std::string& ziel);
 
 // The whole of inhalt as the new file at pfad in one call, through a SichereAusgabe.
 // True when every step succeeded.

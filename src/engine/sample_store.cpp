@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -198,7 +199,7 @@ void appendStereo(std::vector<float>& out, const float* in, sf_count_t frames, i
     }
 }
 
-DecodeResult decodeChecked(const SampleSource& source)
+DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrames)
 {
     DecodeResult result;
     SoundFile f(source);
@@ -217,7 +218,7 @@ DecodeResult decodeChecked(const SampleSource& source)
     }
     // A header may claim any rate: the output length is checked before anything is allocated
     // for it, and again while reading, since some formats (MP3, OGG) only know it roughly.
-    if (outputFrames(info.frames, info.samplerate) > kLongestSampleFrames) {
+    if (outputFrames(info.frames, info.samplerate) > longestFrames) {
         result.error = "longer than a sample can be";
         return result;
     }
@@ -275,7 +276,7 @@ DecodeResult decodeChecked(const SampleSource& source)
         const sf_count_t got = sf_readf_float(f.handle(), buffer.data(), piece);
         if (got <= 0) break;
         total += got;
-        if (outputFrames(total, info.samplerate) > kLongestSampleFrames) {
+        if (outputFrames(total, info.samplerate) > longestFrames) {
             result.error = "longer than a sample can be";
             return result;
         }
@@ -318,10 +319,10 @@ DecodeResult decodeChecked(const SampleSource& source)
 
 }  // namespace
 
-DecodeResult decodeSample(const SampleSource& source)
+DecodeResult decodeSample(const SampleSource& source, std::int64_t longestFrames)
 {
     try {
-        return decodeChecked(source);
+        return decodeChecked(source, longestFrames);
     } catch (const std::bad_alloc&) {
         DecodeResult result;
         result.error = "not enough memory to decode it";
@@ -333,12 +334,47 @@ DecodeResult decodeSample(const SampleSource& source)
     }
 }
 
+namespace {
+
+// When this process began (close enough: when its static data was set up).
+const std::filesystem::file_time_type kProcessStart = std::filesystem::file_time_type::clock::now();
+
+bool isPendingWaveName(const std::string& name)
+{
+    // "." + a wave's name + "." + six characters of mkstemp.
+    if (name.size() < 1 + 4 + 1 + 6 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+    for (std::size_t i = name.size() - 6; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    std::string ext = name.substr(name.size() - 11, 4);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".wav";
+}
+
+}  // namespace
+
+void removeStaleWaveTemporaries(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isPendingWaveName(name)) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        std::error_code e2;
+        const auto written = fs::last_write_time(it->path(), e2);
+        if (!e2 && written < kProcessStart) fs::remove(it->path(), e2);
+    }
+}
+
 bool openPendingWave(const std::string& target, PendingWave& wave)
 {
     namespace fs = std::filesystem;
     if (target.empty()) return false;
     const fs::path t(target);
     const fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
+    // A wave written by a process that was killed leaves its temporary file behind.
+    removeStaleWaveTemporaries(dir.string());
     std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return false;
@@ -346,8 +382,10 @@ bool openPendingWave(const std::string& target, PendingWave& wave)
     info.samplerate = kSampleRate;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    // mkstemp makes the file private; a written wave is the user's ordinary file.
-    SNDFILE* sf = ::fchmod(fd, 0644) == 0 ? sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE) : nullptr;
+    // mkstemp makes the file private: it gets the mode of the file it replaces, or that of a
+    // new file of the user.
+    const mode_t mode = static_cast<mode_t>(ErsatzRechte(target));
+    SNDFILE* sf = ::fchmod(fd, mode) == 0 ? sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE) : nullptr;
     if (!sf) {
         ::close(fd);
         ::unlink(pattern.c_str());

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Fuzzes the engine's sample decoder (damaged WAV, FLAC, OGG, MP3 and AIFF headers and data)
+# with libFuzzer under AddressSanitizer and UBSan.
+# Usage: scripts/fuzz-decoder.sh [seconds]   (default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SEKUNDEN="${1:-60}"
+OUT="build-fuzz-decoder"
+mkdir -p "$OUT/corpus"
+clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -Isrc src/engine/sample_store.cpp src/base/sichere_datei.cpp tests/engine/fuzz_decoder.cpp \
+  $(pkg-config --cflags --libs sndfile soxr) -lpthread -o "$OUT/fuzz_decoder"
+ZELO_FUZZ_SEEDS="$OUT/corpus" "$OUT/fuzz_decoder" -max_total_time="$SEKUNDEN" -rss_limit_mb=2048 \
+  -max_len=16384 -timeout=30 "$OUT/corpus"
