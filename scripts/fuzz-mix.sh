@@ -47,4 +47,6 @@ def mix(kennung, alt):
 open(sys.argv[1] + '/seed-current.mix', 'wb').write(mix(9585, False))
 open(sys.argv[1] + '/seed-old.mix', 'wb').write(mix(2585, True))
 PY
-"$OUT/fuzz_mix_lesen" -max_total_time="$SEKUNDEN" -rss_limit_mb=2048 -max_len=65536 "$OUT/corpus"
+"$OUT/fuzz_mix_lesen" -max_total_time="$SEKUNDEN" -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$OUT/" \
+  "$OUT/corpus" 2> "$OUT/log" || { tail -60 "$OUT/log"; exit 1; }
+tail -3 "$OUT/log"

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include "playback/fest.h"
 #include "base/arith.h"
@@ -111,8 +114,11 @@ ExportStart WaveExport(Wiedergabe& w, ExportDienste& dienste)
         // The folder takes no file: nothing was rendered and any previous file stays.
         if (w.hooks.Zeiger) w.hooks.Zeiger(false);
         z.Abgebrochen = true;
+        // Say which file and why: the folder is missing or takes no new file.
+        const std::string grund = ::access(ordner.c_str(), W_OK | X_OK) != 0 ? std::strerror(errno)
+                                                                            : "the file cannot be created";
         Meldung m;
-        m.prompt = {MeldungsTeil::Text(kTextExportAbbruchA)};
+        m.prompt = {MeldungsTeil::Text(kTextExportAbbruchA), MeldungsTeil::Wort("\n" + name + ": " + grund)};
         m.titelSlot = kTextExportAbbruchB;
         m.symbol = Meldung::Symbol::Warnung;
         meldungen.Zeigen(m);

@@ -84,6 +84,14 @@ int runHeadlessExport(const std::string& mixPath, const std::string& outPath, co
         fehler << "zelo --export: the sound library catalog could not be read (" << bib.BibliotheksKatalog() << ")\n";
         return 2;
     }
+    if (bericht.eintraege == 0) {
+        fehler << "zelo --export: the sound library catalog holds no samples: it is empty or damaged ("
+               << GelesenerKatalog(bib) << ")\n";
+        return 2;
+    }
+    if (bericht.verworfen > 0)
+        fehler << "zelo --export: " << bericht.verworfen << " damaged entries of the sound library catalog were skipped ("
+               << GelesenerKatalog(bib) << ")\n";
     bib.katalog.BreitenSetzen(bib.PixelProTakt);
     ArchivSatz archive;
     archive.ArchiveOeffnen(std::string(), bib.ArchivDatei(), bib.kopf, profil, bib.pfade.WindowsPfad);

@@ -190,3 +190,40 @@ TEST(WaveExportFehlend, EmbeddedWavesThatCannotBeUnpackedAreNamedAndFailTheExpor
 
 }  // namespace
 }  // namespace zelo
+
+namespace zelo {
+namespace {
+
+TEST(WaveExportFehlend, MessagesNameTheRealCauseAndTheFile)
+{
+    struct Fall {
+        const char* name;
+        std::string katalog;  // the user's catalog; empty: none
+        const char* ziel;     // below the test folder
+        int rc;
+        const char* grund;
+        bool katalogGenannt;
+    };
+    const Fall faelle[] = {
+        {"empty catalog", std::string(200, ' '), "x.wav", 2, "holds no samples: it is empty or damaged", true},
+        {"damaged catalog", std::string(400, '\x07'), "x.wav", 2, "holds no samples: it is empty or damaged", true},
+        {"folder missing", "", "missing/x.wav", 6, "missing/x.wav: No such file or directory", false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Produkt p;
+        Song song(p.profil);
+        ASSERT_GE(song.spuren.BlockSetzen(0, 0, p.loops(1, 1).at(0)), 0);
+        const std::string mix = p.mixSchreiben(song);
+        const std::string katalog = p.bib.NutzerKatalog();
+        if (!f.katalog.empty()) std::ofstream(katalog, std::ios::binary) << f.katalog;
+        std::string fehler;
+        EXPECT_EQ(p.exportieren(mix, (p.ordner / f.ziel).string(), &fehler), f.rc) << fehler;
+        EXPECT_NE(fehler.find(f.grund), std::string::npos) << fehler;
+        EXPECT_EQ(fehler.find("mix is empty"), std::string::npos) << fehler;
+        if (f.katalogGenannt) EXPECT_NE(fehler.find(katalog), std::string::npos) << fehler;
+    }
+}
+
+}  // namespace
+}  // namespace zelo
