@@ -248,6 +248,12 @@ DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrame
     std::vector<float> converted;
     std::vector<float>& out = convert ? converted : stereo;
     const double ratio = double(kSampleRate) / info.samplerate;
+    // Formats with an exact length get their room at once (never more than the longest sample),
+    // so a long sample is not copied again and again while it grows.
+    const int major = info.format & SF_FORMAT_TYPEMASK;
+    const bool exactLength = major != SF_FORMAT_OGG && major != SF_FORMAT_MPEG;
+    if (exactLength && info.frames > 0)
+        out.reserve(size_t(std::min(outputFrames(info.frames, info.samplerate) + 2048, longestFrames)) * 2);
     sf_count_t total = 0;
     auto push = [&](const float* in, size_t inFrames) -> bool {
         // Convert this piece (or flush with in == nullptr) and append what comes out.
@@ -293,8 +299,6 @@ DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrame
         return result;
     }
     // Formats with an exact length in their header that deliver less are truncated.
-    const int major = info.format & SF_FORMAT_TYPEMASK;
-    const bool exactLength = major != SF_FORMAT_OGG && major != SF_FORMAT_MPEG;
     if (exactLength && info.frames > 0 && total < info.frames) {
         result.error = "truncated file";
         return result;
@@ -311,7 +315,7 @@ DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrame
         for (float& x : converted)
             if (!std::isfinite(x) || std::fabs(x) < 1e-30f) x = 0.0f;
     }
-    out.shrink_to_fit();
+    if (out.capacity() > out.size() + out.size() / 4) out.shrink_to_fit();
     result.samples = std::move(out);
     result.ok = true;
     return result;

@@ -108,6 +108,7 @@ ExportStart WaveExport(Wiedergabe& w, ExportDienste& dienste)
     z.RenderBytes = 0;
     z.ExportFertig = false;
     z.RenderSchreibFehler = false;
+    z.RenderFehlerGrund.clear();
     z.Abgebrochen = false;
     if (w.hooks.Zeiger) w.hooks.Zeiger(true);
     if (!w.stufe().writeToFile(name, true)) {
@@ -139,19 +140,21 @@ ExportStart WaveExport(Wiedergabe& w, ExportDienste& dienste)
 bool RenderBisEnde(Wiedergabe& w, const std::function<void(std::int64_t, std::int64_t)>& fortschritt)
 {
     PlayZustand& z = w.zustand();
-    // A mix that makes no progress for this many ticks (each waits up to 5 ms for decoding) is
-    // given up rather than hanging the program.
+    // A mix that makes no progress for this many ticks while no sample is being decoded (each
+    // tick waits up to 5 ms) is given up rather than hanging the program. Decoding a long sample
+    // takes as long as it takes: that is progress too.
     constexpr int kStillstandTicks = 6000;
     int still = 0;
     std::int64_t vorher = -1;
     while (z.RenderModus) {
         w.Tick();
         if (fortschritt) fortschritt(std::min(z.RenderBytes, z.ExportBytes), z.ExportBytes);
-        if (z.RenderBytes != vorher) {
+        if (z.RenderBytes != vorher || !w.engine().waitForDecodes(0)) {
             vorher = z.RenderBytes;
             still = 0;
         } else if (++still > kStillstandTicks && z.RenderModus) {
             z.RenderSchreibFehler = true;
+            if (z.RenderFehlerGrund.empty()) z.RenderFehlerGrund = "the sound stopped coming before the end";
             w.AllStop("Normal");
         }
     }

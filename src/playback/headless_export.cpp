@@ -174,8 +174,9 @@ int runHeadlessExport(const std::string& mixPath, const std::string& outPath, co
     for (const std::string& r : spaeter) fehler << "zelo --export: " << r << "\n";
     fehlend.insert(fehlend.end(), spaeter.begin(), spaeter.end());
     if (!ok) {
-        fehler << "zelo --export: the export failed; " << zustand.RenderDatei
-               << " was not written (a previous file of that name is unchanged)\n";
+        fehler << "zelo --export: the export failed";
+        if (!zustand.RenderFehlerGrund.empty()) fehler << ": " << zustand.RenderFehlerGrund;
+        fehler << "; " << zustand.RenderDatei << " was not written (a previous file of that name is unchanged)\n";
         return 6;
     }
     aus << "zelo: wrote " << zustand.RenderDatei << " (" << zustand.ExportBytes << " bytes of sound)\n";
