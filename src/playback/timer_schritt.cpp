@@ -135,6 +135,19 @@ void TimerSchritt::mausBisZeit(std::uint32_t jetzt)
     rufe(dienste.ZeigerAuffrischen);
 }
 
+void TimerSchritt::NichtSpielbareMelden()
+{
+    const std::vector<std::string> berichte = w_.engine().takeReports();
+    if (berichte.empty()) return;
+    std::string text = "These sounds could not be played:\n";
+    for (const std::string& b : berichte) text += b + "\n";
+    Meldung m;
+    m.prompt = {MeldungsTeil::Wort(text)};
+    m.titelSlot = 2;
+    m.symbol = Meldung::Symbol::Warnung;
+    w_.meldungen().Zeigen(m);
+}
+
 void TimerSchritt::gedrosselt(std::uint32_t jetzt)
 {
     PlayZustand& z = w_.zustand();
@@ -156,6 +169,8 @@ void TimerSchritt::gedrosselt(std::uint32_t jetzt)
     }
     // Overflow restarts and the delayed restart countdown.
     w_.NeustartSchritt();
+    // Samples the engine could not play are named once, after the playback or export.
+    if (!z.Spielt && !z.RenderModus) NichtSpielbareMelden();
 
     if (schritte_ % 100 == 0) rufe(dienste.MetronomVorbereiten);
     if (schritte_ % 2 == 0) {

@@ -77,6 +77,8 @@ public:
     int LeuchtenderSchritt() const { return lampe_; }
 
 private:
+    // Shows the engine's reports of samples it could not play (each sample once), if any.
+    void NichtSpielbareMelden();
     void blinken(std::uint32_t jetzt);
     void drumLampen();
     void gedrosselt(std::uint32_t jetzt);

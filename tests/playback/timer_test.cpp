@@ -255,3 +255,33 @@ TEST(TimerSchritt, PlaybackCountsItsStepsForTheSpaceKey)
 
 }  // namespace
 }  // namespace zelo
+
+namespace zelo {
+namespace {
+
+TEST(TimerSchritt, SamplesTheEngineCannotPlayAreNamedOnceAfterThePlayback)
+{
+    TimerBuehne s;
+    const std::string fehlt = "/nonexistent/zelo/verloren.wav";
+    PlayRequest r;
+    r.source = SampleSource{fehlt, 0, 0};
+    r.duration = 40000;
+    s.play.Spielt = true;
+    s.engine.APlay(r);
+    ASSERT_TRUE(s.engine.waitForDecodes(10000));
+    s.schritte(3);
+    EXPECT_TRUE(s.u.meldungen.gezeigt.empty()) << "not while it plays";
+    s.play.Spielt = false;
+    s.schritte(3);
+    ASSERT_EQ(s.u.meldungen.gezeigt.size(), 1u);
+    const std::string text = s.u.meldungen.gezeigt[0].prompt.at(0).text;
+    EXPECT_NE(text.find(fehlt), std::string::npos) << text;
+    // Played again: nothing new to say.
+    s.engine.APlay(r);
+    ASSERT_TRUE(s.engine.waitForDecodes(10000));
+    s.schritte(3);
+    EXPECT_EQ(s.u.meldungen.gezeigt.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zelo
