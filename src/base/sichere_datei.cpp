@@ -126,6 +126,15 @@ int DatenDateiOeffnen(const std::string& pfad)
     return fd;
 }
 
+std::FILE* DatenDateiStrom(const std::string& pfad)
+{
+    const int fd = DatenDateiOeffnen(pfad);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
 bool DateiLesen(const std::string& pfad, std::string& inhalt)
 {
     const int fd = DatenDateiOeffnen(pfad);

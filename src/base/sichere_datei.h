@@ -5,6 +5,7 @@
 // replaces a symbolic link at the target instead of writing through it. On any failure the
 // previous file at the target is untouched and the temporary file is removed.
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,8 @@ bool DateiSicherSchreiben(const std::string& pfad, std::string_view inhalt);
 // waits (O_NONBLOCK), so a FIFO or device under the name is refused instead of hanging.
 // Returns the descriptor (close-on-exec, blocking reads) or -1.
 int DatenDateiOeffnen(const std::string& pfad);
+// The same as a stream for reading ("rb"); nullptr when it cannot be opened.
+std::FILE* DatenDateiStrom(const std::string& pfad);
 
 // The whole file, or false when it cannot be read (or is not a regular file).
 bool DateiLesen(const std::string& pfad, std::string& inhalt);

@@ -9,6 +9,7 @@
 #include "mixfile/mix_text.h"
 #include "mixfile/mixfile.h"
 #include "base/text.h"
+#include "base/sichere_datei.h"
 
 namespace zelo {
 
@@ -483,7 +484,7 @@ bool MixLesen(const std::string& pfad, const std::string& ordner, Song& song, Mi
 {
     struct stat st {};
     if (::stat(pfad.c_str(), &st) != 0) return false;
-    std::FILE* f = S_ISREG(st.st_mode) ? std::fopen(pfad.c_str(), "rb") : nullptr;
+    std::FILE* f = DatenDateiStrom(pfad);
     if (!f) {
         Ungueltig(kontext);
         return false;
@@ -495,7 +496,7 @@ bool MixLesen(const std::string& pfad, const std::string& ordner, Song& song, Mi
 
 bool MixLesenAlt(const std::string& pfad, const std::string& ordner, Song& song, MixKontext& kontext)
 {
-    std::FILE* f = std::fopen(pfad.c_str(), "rb");
+    std::FILE* f = DatenDateiStrom(pfad);
     if (!f) return false;
     DateiLeser d(f);
     kontext.FehlendeSamples.clear();

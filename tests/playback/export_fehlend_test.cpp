@@ -80,6 +80,7 @@ TEST(WaveExportFehlend, DamagedUserSamplesAreNamedAndFailTheExport)
         {"not audio", [](const std::string& w) { dateiSchreiben(w, std::vector<char>(5000, 'x')); }},
         {"an absurd rate", [](const std::string& w) { dateiSchreiben(w, welleMitRate1()); }},
         {"a folder", [](const std::string& w) { fs::remove(w); fs::create_directory(w); }},
+        {"a FIFO", [](const std::string& w) { fs::remove(w); ::mkfifo(w.c_str(), 0644); }},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

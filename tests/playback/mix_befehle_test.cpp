@@ -299,6 +299,18 @@ TEST(MixBefehle, LoadingNamesEachMissingSoundOnce)
     EXPECT_NE(text.find(weg), std::string::npos) << text;
     EXPECT_EQ(text.find(weg), text.rfind(weg)) << "named once: " << text;
     EXPECT_EQ(text.find(da), std::string::npos) << text;
+
+    // With its waves embedded, and no folder that can take them: the folder is named too.
+    ASSERT_TRUE(MixSchreiben(mix, -1, r.song, r.u.kontext));
+    std::filesystem::remove(da);
+    r.u.bib.katalog[nrDa] = SampleInfo{};
+    DateiAnlegen(r.u.ordner / "datei", "x");
+    r.u.kontext.MixWavesPfad = r.u.ordner / "datei/MIXWAVES/";
+    r.befehle.MixLadenBefehl();
+    ASSERT_EQ(r.u.meldungen.gezeigt.size(), 2u);
+    const std::string zweiter = r.u.meldungen.gezeigt[1].prompt.at(0).text;
+    EXPECT_NE(zweiter.find(r.u.kontext.MixWavesPfad + " cannot be created"), std::string::npos) << zweiter;
+    EXPECT_NE(zweiter.find(da), std::string::npos) << zweiter;
 }
 
 TEST(MixBefehle, ReadOnlyFileIsReadThroughATemporaryCopy)
