@@ -35,6 +35,6 @@ void KatalogQuellen::merken(std::string text) const
     if (gemerkt_.insert(text).second) neu_.push_back(std::move(text));
 }
 
-std::vector<std::string> KatalogQuellen::FehlendeArchive() { return std::exchange(neu_, {}); }
+std::vector<std::string> KatalogQuellen::FehlendeArchive() const { return std::exchange(neu_, {}); }
 
 }  // namespace zelo

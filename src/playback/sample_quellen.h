@@ -18,6 +18,8 @@ public:
     // Fills the request's source; false when the sample has nothing to play (free entry,
     // drum pattern, or its archive is not open).
     virtual bool QuelleFuer(int sampleNr, SampleSource& quelle) const = 0;
+    // The archive problems met by QuelleFuer since the last call, each once, in words.
+    virtual std::vector<std::string> FehlendeArchive() const { return {}; }
 };
 
 class KatalogQuellen : public SampleQuellen {
@@ -26,8 +28,7 @@ public:
     // A library sample whose archive is missing, or shorter than the catalog says, has nothing
     // to play; the archive is noted once by name for FehlendeArchive.
     bool QuelleFuer(int sampleNr, SampleSource& quelle) const override;
-    // The archive problems met since the last call, each once: "missing: PATH" and the like.
-    std::vector<std::string> FehlendeArchive();
+    std::vector<std::string> FehlendeArchive() const override;
 
 private:
     void merken(std::string text) const;

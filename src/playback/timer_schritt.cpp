@@ -137,7 +137,8 @@ void TimerSchritt::mausBisZeit(std::uint32_t jetzt)
 
 void TimerSchritt::NichtSpielbareMelden()
 {
-    const std::vector<std::string> berichte = w_.engine().takeReports();
+    std::vector<std::string> berichte = w_.quellen().FehlendeArchive();
+    for (std::string& b : w_.engine().takeReports()) berichte.push_back(std::move(b));
     if (berichte.empty()) return;
     std::string text = "These sounds could not be played:\n";
     for (const std::string& b : berichte) text += b + "\n";

@@ -8,6 +8,9 @@
 
 #include "playback/timer_schritt.h"
 #include "playback/buehne.h"
+#include "playback/sample_quellen.h"
+
+#include <filesystem>
 
 namespace zelo {
 namespace {
@@ -281,6 +284,25 @@ TEST(TimerSchritt, SamplesTheEngineCannotPlayAreNamedOnceAfterThePlayback)
     ASSERT_TRUE(s.engine.waitForDecodes(10000));
     s.schritte(3);
     EXPECT_EQ(s.u.meldungen.gezeigt.size(), 1u);
+
+    // A library sample whose archive is missing: the archive is named, once.
+    const std::string archiv = s.u.ordner / "fehlendes-archiv";
+    ArchivSatz archive;
+    archive.ArchiveOeffnen("", archiv, KatalogKopf{}, s.u.profil, "");
+    s.u.bib.katalog[3].ArchivPos = 0;
+    s.u.bib.katalog[3].ArchivLaenge = 4000;
+    KatalogQuellen quellen(s.u.bib.katalog, archive);
+    Wiedergabe w{s.u.profil, s.song.spuren, s.laengen, quellen, s.engine, s.stufe, s.play, s.u.meldungen};
+    TimerSchritt t{s.b, w, 0};
+    for (int mal = 0; mal < 2; ++mal) {
+        w.PlaySample(3, 0, 0, 40000, 0, 0);
+        s.uhr += kTimerAbstand;
+        t();
+    }
+    ASSERT_EQ(s.u.meldungen.gezeigt.size(), 2u);
+    const std::string archivText = s.u.meldungen.gezeigt[1].prompt.at(0).text;
+    EXPECT_NE(archivText.find(archiv + " is missing"), std::string::npos) << archivText;
+    EXPECT_FALSE(std::filesystem::exists(archiv));
 }
 
 }  // namespace
