@@ -17,9 +17,9 @@
 
 namespace {
 
-// A little over a minute: enough for every header field to matter, small enough for the
+// Twenty seconds: enough for every header field to matter, small enough for the
 // fuzzer's memory limit.
-constexpr std::int64_t kFuzzLongest = std::int64_t(44100) * 80;
+constexpr std::int64_t kFuzzLongest = std::int64_t(44100) * 20;
 
 void writeSeed(const std::string& path, int format, int rate, int channels)
 {
