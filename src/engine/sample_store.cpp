@@ -340,8 +340,10 @@ DecodeResult decodeSample(const SampleSource& source, std::int64_t longestFrames
 
 namespace {
 
-// When this process began (close enough: when its static data was set up).
-const std::filesystem::file_time_type kProcessStart = std::filesystem::file_time_type::clock::now();
+// When this process began (close enough: when its static data was set up), less two seconds:
+// file times come from a coarser clock, so a file written at once may seem a little older.
+const std::filesystem::file_time_type kProcessStart =
+    std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
 
 bool isPendingWaveName(const std::string& name)
 {
