@@ -6,9 +6,12 @@ cd "$(dirname "$0")/.."
 SEKUNDEN="${1:-60}"
 OUT="build-fuzz-mix"
 mkdir -p "$OUT/corpus"
-QUELLEN=(src/mixfile/*.cpp src/arrangement/*.cpp src/library/*.cpp
-         src/base/edition.cpp src/base/settings_store.cpp src/base/text.cpp
-         tests/mixfile/fuzz_mix_lesen.cpp)
+# The reader's own libraries: mixfile, arrangement, library (without the pre-listening part,
+# which plays through the engine) and base.
+QUELLEN=(src/mixfile/*.cpp src/arrangement/*.cpp src/base/*.cpp tests/mixfile/fuzz_mix_lesen.cpp)
+for datei in src/library/*.cpp; do
+  [ "$datei" = src/library/vorhoeren.cpp ] || QUELLEN+=("$datei")
+done
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc "${QUELLEN[@]}" $(pkg-config --cflags --libs sndfile) -o "$OUT/fuzz_mix_lesen"
 # Seeds: a small current mix with blocks of every kind and embedded waves, and a predecessor mix.
@@ -44,4 +47,6 @@ def mix(kennung, alt):
 open(sys.argv[1] + '/seed-current.mix', 'wb').write(mix(9585, False))
 open(sys.argv[1] + '/seed-old.mix', 'wb').write(mix(2585, True))
 PY
-"$OUT/fuzz_mix_lesen" -max_total_time="$SEKUNDEN" -rss_limit_mb=2048 -max_len=65536 "$OUT/corpus"
+"$OUT/fuzz_mix_lesen" -max_total_time="$SEKUNDEN" -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$OUT/" \
+  "$OUT/corpus" 2> "$OUT/log" || { tail -60 "$OUT/log"; exit 1; }
+tail -3 "$OUT/log"

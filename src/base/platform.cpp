@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -49,7 +51,7 @@ fs::path privaterTempOrdnerIn(const fs::path& eltern, const std::string& name)
     return ordner;
 }
 
-fs::path privaterTempOrdner()
+fs::path privaterNutzerOrdner()
 {
     if (const char* laufzeit = std::getenv("XDG_RUNTIME_DIR"); laufzeit && laufzeit[0] == '/') {
         std::error_code ec;
@@ -61,6 +63,19 @@ fs::path privaterTempOrdner()
     fs::path temp = fs::temp_directory_path(ec);
     if (ec) temp = "/tmp";
     return privaterTempOrdnerIn(temp, "zelo-" + std::to_string(::getuid()));
+}
+
+fs::path privaterTempOrdner()
+{
+    // One folder per configuration folder: two programs running with different settings
+    // folders never share a temporary file (the undo snapshot, the clipboard mix).
+    const fs::path nutzer = privaterNutzerOrdner();
+    if (nutzer.empty()) return {};
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a of the folder's name
+    for (const unsigned char c : windowsPfad()) h = (h ^ c) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof name, "i%016llx", static_cast<unsigned long long>(h));
+    return privaterTempOrdnerIn(nutzer, name);
 }
 
 std::int64_t freierPlatz(const fs::path& pfad)

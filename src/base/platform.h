@@ -18,10 +18,14 @@ std::string windowsPfad();
 // The same rule for given values of XDG_CONFIG_HOME and HOME (either may be null).
 std::string windowsPfadFuer(const char* xdgConfigHome, const char* home);
 
-// A folder only the user can enter (mode 0700) for the program's temporary files:
-// "$XDG_RUNTIME_DIR/zelo" when that folder exists, else "<temp>/zelo-<uid>". An existing
-// folder of that name must be a real folder owned by the user (never a symbolic link); its
-// mode is set to 0700. Returns an empty path when no such folder can be had.
+// A folder only the user can enter (mode 0700): "$XDG_RUNTIME_DIR/zelo" when that folder
+// exists, else "<temp>/zelo-<uid>". An existing folder of that name must be a real folder owned
+// by the user (never a symbolic link); its mode is set to 0700. Returns an empty path when no
+// such folder can be had.
+std::filesystem::path privaterNutzerOrdner();
+// The program's temporary files: a folder of the same kind inside privaterNutzerOrdner, one
+// for each configuration folder (windowsPfad), so that programs running with different
+// settings have their own files.
 std::filesystem::path privaterTempOrdner();
 std::filesystem::path privaterTempOrdnerIn(const std::filesystem::path& eltern, const std::string& name);
 

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,7 +20,33 @@ std::string ordnerVon(const std::string& pfad)
     return pfad.substr(0, pos);
 }
 
+// The umask without changing it (the kernel reports it since Linux 4.7); otherwise read by
+// setting it and putting it back at once.
+mode_t aktuelleUmask()
+{
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char zeile[256];
+        unsigned wert = 0;
+        bool gefunden = false;
+        while (!gefunden && std::fgets(zeile, sizeof zeile, f))
+            gefunden = std::sscanf(zeile, "Umask: %o", &wert) == 1;
+        std::fclose(f);
+        if (gefunden) return static_cast<mode_t>(wert & 0777);
+    }
+    const mode_t alt = ::umask(022);
+    ::umask(alt);
+    return alt;
+}
+
 }  // namespace
+
+unsigned ErsatzRechte(const std::string& ziel)
+{
+    // Set-id and sticky bits are not carried over to new contents.
+    struct stat st {};
+    if (!ziel.empty() && ::stat(ziel.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
+    return 0666u & ~static_cast<unsigned>(aktuelleUmask());
+}
 
 SichereAusgabe::SichereAusgabe(std::string ziel) : ziel_(std::move(ziel))
 {
@@ -34,11 +58,7 @@ SichereAusgabe::SichereAusgabe(std::string ziel) : ziel_(std::move(ziel))
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) return;
     temp_ = name.data();
-    // Keep the permissions of the file being replaced; a new file gets the usual ones. Set-id
-    // and sticky bits are not carried over to new contents.
-    struct stat st {};
-    const mode_t modus = (::stat(ziel_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 0777) : 0644;
-    ok_ = ::fchmod(fd_, modus) == 0;
+    ok_ = ::fchmod(fd_, static_cast<mode_t>(ErsatzRechte(ziel_))) == 0;
 }
 
 SichereAusgabe::~SichereAusgabe()
@@ -91,14 +111,48 @@ bool DateiSicherSchreiben(const std::string& pfad, std::string_view inhalt)
     return aus.schreiben(inhalt) && aus.abschliessen();
 }
 
+int DatenDateiOeffnen(const std::string& pfad)
+{
+    if (pfad.empty()) return -1;
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::FILE* DatenDateiStrom(const std::string& pfad)
+{
+    const int fd = DatenDateiOeffnen(pfad);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
 bool DateiLesen(const std::string& pfad, std::string& inhalt)
 {
-    std::ifstream in(pfad, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream puffer;
-    puffer << in.rdbuf();
-    if (in.bad()) return false;
-    inhalt = std::move(puffer).str();
+    const int fd = DatenDateiOeffnen(pfad);
+    if (fd < 0) return false;
+    std::string gelesen;
+    char puffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, puffer, sizeof puffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        gelesen.append(puffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    inhalt = std::move(gelesen);
     return true;
 }
 

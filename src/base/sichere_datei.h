@@ -5,6 +5,7 @@
 // replaces a symbolic link at the target instead of writing through it. On any failure the
 // previous file at the target is untouched and the temporary file is removed.
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,7 @@ namespace zelo {
 
 class SichereAusgabe {
 public:
-    // The new file gets the permission bits (rwx of user, group, others) of the file it
-    // replaces, or of the file a link at the target leads to; a new target gets 0644.
+    // The new file gets the permission bits of ErsatzRechte(ziel).
     explicit SichereAusgabe(std::string ziel);
     ~SichereAusgabe();  // an unfinished file is removed; the target stays as it was
     SichereAusgabe(const SichereAusgabe&) = delete;
@@ -32,11 +32,23 @@ private:
     bool ok_ = false;
 };
 
+// The permission bits for a new file that will take the place of `ziel`: those (rwx of user,
+// group, others) of the regular file there, or of the file a link there leads to; for a new
+// target 0666 less the process's umask, as for any file the user creates.
+unsigned ErsatzRechte(const std::string& ziel);
+
 // The whole of inhalt as the new file at pfad in one call, through a SichereAusgabe.
 // True when every step succeeded.
 bool DateiSicherSchreiben(const std::string& pfad, std::string_view inhalt);
 
-// The whole file, or false when it cannot be read.
+// Opens a file of data for reading: read only, and only a regular file. The open itself never
+// waits (O_NONBLOCK), so a FIFO or device under the name is refused instead of hanging.
+// Returns the descriptor (close-on-exec, blocking reads) or -1.
+int DatenDateiOeffnen(const std::string& pfad);
+// The same as a stream for reading ("rb"); nullptr when it cannot be opened.
+std::FILE* DatenDateiStrom(const std::string& pfad);
+
+// The whole file, or false when it cannot be read (or is not a regular file).
 bool DateiLesen(const std::string& pfad, std::string& inhalt);
 
 }  // namespace zelo

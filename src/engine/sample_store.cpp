@@ -2,6 +2,8 @@
 
 #include "engine/units.h"
 
+#include "base/sichere_datei.h"
+
 #include <sndfile.h>
 #include <soxr.h>
 
@@ -10,12 +12,15 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -64,15 +69,20 @@ public:
     explicit SoundFile(const SampleSource& source)
     {
         if (source.path.empty()) { error_ = "no file name"; return; }
+        // Only regular files, opened without waiting: a FIFO under the name must not hang.
+        const int fd = DatenDateiOeffnen(source.path);
         if (!source.isSlice()) {
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(source.path, ec)) { error_ = "file not found"; return; }
-            sf_ = sf_open(source.path.c_str(), SFM_READ, &info_);
+            if (fd < 0) { error_ = "file not found"; return; }
+            sf_ = sf_open_fd(fd, SFM_READ, &info_, SF_TRUE);
             if (!sf_) error_ = sf_strerror(nullptr);
             return;
         }
-        slice_.file = std::fopen(source.path.c_str(), "rb");
-        if (!slice_.file) { error_ = "archive not found"; return; }
+        slice_.file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+        if (!slice_.file) {
+            if (fd >= 0) ::close(fd);
+            error_ = "archive not found";
+            return;
+        }
         if (fseeko(slice_.file, 0, SEEK_END) != 0) { error_ = "archive not readable"; return; }
         const off_t size = ftello(slice_.file);
         if (source.offset < 0 || source.offset + source.length > size) {
@@ -166,10 +176,30 @@ std::int64_t probeFrames(const SampleSource& source)
     const SF_INFO& info = f.info();
     if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) return -1;
     if (f.headerSaysTruncated()) return -1;
-    return outputFrames(info.frames, info.samplerate);
+    const std::int64_t frames = outputFrames(info.frames, info.samplerate);
+    return frames > kLongestSampleFrames ? -1 : frames;
 }
 
-DecodeResult decodeSample(const SampleSource& source)
+namespace {
+
+// Cleans one decoded value: not finite or denormal becomes 0, the rest is kept within +-8.
+float cleanValue(float x)
+{
+    if (!std::isfinite(x) || std::fabs(x) < 1e-30f) return 0.0f;
+    return std::clamp(x, -8.0f, 8.0f);
+}
+
+// Appends frames read from the file as stereo: mono doubles, more channels keep the first two.
+void appendStereo(std::vector<float>& out, const float* in, sf_count_t frames, int channels)
+{
+    for (sf_count_t i = 0; i < frames; ++i) {
+        const float* f = in + i * channels;
+        out.push_back(cleanValue(f[0]));
+        out.push_back(cleanValue(channels > 1 ? f[1] : f[0]));
+    }
+}
+
+DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrames)
 {
     DecodeResult result;
     SoundFile f(source);
@@ -186,25 +216,89 @@ DecodeResult decodeSample(const SampleSource& source)
         result.error = "truncated file";
         return result;
     }
+    // A header may claim any rate: the output length is checked before anything is allocated
+    // for it, and again while reading, since some formats (MP3, OGG) only know it roughly.
+    if (outputFrames(info.frames, info.samplerate) > longestFrames) {
+        result.error = "longer than a sample can be";
+        return result;
+    }
     const int channels = info.channels;
-    // Read in pieces: some formats (MP3, OGG) only know their length approximately.
-    std::vector<float> raw;
+    const bool convert = info.samplerate != kSampleRate;
+    soxr_t resampler = nullptr;
+    if (convert) {
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        soxr_error_t err = nullptr;
+        resampler = soxr_create(info.samplerate, kSampleRate, 2, &err, &io, &quality, nullptr);
+        if (err || !resampler) {
+            result.error = std::string("rate conversion failed: ") + (err ? err : "");
+            return result;
+        }
+    }
+    struct Closer {
+        soxr_t r;
+        ~Closer() { if (r) soxr_delete(r); }
+    } closer{resampler};
+
+    // Read in pieces straight into the stereo result (converted piece by piece), so memory grows
+    // with the frames actually present and never holds more than one copy of the sound.
     const sf_count_t piece = 65536;
     std::vector<float> buffer(size_t(piece) * size_t(channels));
+    std::vector<float> stereo;
+    std::vector<float> converted;
+    std::vector<float>& out = convert ? converted : stereo;
+    const double ratio = double(kSampleRate) / info.samplerate;
+    // Formats with an exact length get their room at once (never more than the longest sample),
+    // so a long sample is not copied again and again while it grows.
+    const int major = info.format & SF_FORMAT_TYPEMASK;
+    const bool exactLength = major != SF_FORMAT_OGG && major != SF_FORMAT_MPEG;
+    if (exactLength && info.frames > 0)
+        out.reserve(size_t(std::min(outputFrames(info.frames, info.samplerate) + 2048, longestFrames)) * 2);
     sf_count_t total = 0;
+    auto push = [&](const float* in, size_t inFrames) -> bool {
+        // Convert this piece (or flush with in == nullptr) and append what comes out.
+        const size_t room = size_t(std::ceil(double(inFrames) * ratio)) + 1024;
+        for (;;) {
+            const size_t before = converted.size();
+            converted.resize(before + room * 2);
+            size_t used = 0, done = 0;
+            const soxr_error_t err =
+                soxr_process(resampler, in, inFrames, &used, converted.data() + before, room, &done);
+            converted.resize(before + done * 2);
+            if (err) {
+                result.error = std::string("rate conversion failed: ") + err;
+                return false;
+            }
+            if (in) {
+                in += used * 2;
+                inFrames -= used;
+                if (inFrames == 0 && done < room) return true;
+            } else if (done < room) {
+                return true;
+            }
+        }
+    };
     for (;;) {
         const sf_count_t got = sf_readf_float(f.handle(), buffer.data(), piece);
         if (got <= 0) break;
-        raw.insert(raw.end(), buffer.begin(), buffer.begin() + got * channels);
         total += got;
+        if (outputFrames(total, info.samplerate) > longestFrames) {
+            result.error = "longer than a sample can be";
+            return result;
+        }
+        if (convert) {
+            stereo.clear();
+            appendStereo(stereo, buffer.data(), got, channels);
+            if (!push(stereo.data(), size_t(got))) return result;
+        } else {
+            appendStereo(stereo, buffer.data(), got, channels);
+        }
     }
     if (sf_error(f.handle()) != SF_ERR_NO_ERROR) {
         result.error = std::string("decoding error: ") + sf_strerror(f.handle());
         return result;
     }
     // Formats with an exact length in their header that deliver less are truncated.
-    const int major = info.format & SF_FORMAT_TYPEMASK;
-    const bool exactLength = major != SF_FORMAT_OGG && major != SF_FORMAT_MPEG;
     if (exactLength && info.frames > 0 && total < info.frames) {
         result.error = "truncated file";
         return result;
@@ -213,42 +307,70 @@ DecodeResult decodeSample(const SampleSource& source)
         result.error = "no sound data";
         return result;
     }
-
-    // To stereo: mono doubles, more channels keep the first two.
-    std::vector<float> stereo(size_t(total) * 2);
-    for (sf_count_t i = 0; i < total; ++i) {
-        const float* in = raw.data() + i * channels;
-        float l = in[0];
-        float r = channels > 1 ? in[1] : in[0];
-        if (!std::isfinite(l) || std::fabs(l) < 1e-30f) l = 0.0f;
-        if (!std::isfinite(r) || std::fabs(r) < 1e-30f) r = 0.0f;
-        stereo[size_t(i) * 2] = std::clamp(l, -8.0f, 8.0f);
-        stereo[size_t(i) * 2 + 1] = std::clamp(r, -8.0f, 8.0f);
+    if (convert) {
+        if (!push(nullptr, 0)) return result;
+        // Exactly the converted length of the frames read: pad or cut the converter's tail.
+        const std::int64_t want = std::max<std::int64_t>(outputFrames(total, info.samplerate), 1);
+        converted.resize(size_t(want) * 2, 0.0f);
+        for (float& x : converted)
+            if (!std::isfinite(x) || std::fabs(x) < 1e-30f) x = 0.0f;
     }
-    raw.clear();
-    raw.shrink_to_fit();
-
-    if (info.samplerate == kSampleRate) {
-        result.samples = std::move(stereo);
-        result.ok = true;
-        return result;
-    }
-    const std::int64_t outFrames = outputFrames(total, info.samplerate);
-    std::vector<float> converted(size_t(std::max<std::int64_t>(outFrames, 1)) * 2, 0.0f);
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    size_t done = 0;
-    const soxr_error_t err = soxr_oneshot(info.samplerate, kSampleRate, 2, stereo.data(), size_t(total), nullptr,
-                                          converted.data(), size_t(outFrames), &done, &io, &quality, nullptr);
-    if (err) {
-        result.error = std::string("rate conversion failed: ") + err;
-        return result;
-    }
-    for (float& x : converted)
-        if (!std::isfinite(x) || std::fabs(x) < 1e-30f) x = 0.0f;
-    result.samples = std::move(converted);
+    if (out.capacity() > out.size() + out.size() / 4) out.shrink_to_fit();
+    result.samples = std::move(out);
     result.ok = true;
     return result;
+}
+
+}  // namespace
+
+DecodeResult decodeSample(const SampleSource& source, std::int64_t longestFrames)
+{
+    try {
+        return decodeChecked(source, longestFrames);
+    } catch (const std::bad_alloc&) {
+        DecodeResult result;
+        result.error = "not enough memory to decode it";
+        return result;
+    } catch (const std::length_error&) {
+        DecodeResult result;
+        result.error = "longer than a sample can be";
+        return result;
+    }
+}
+
+namespace {
+
+// When this process began (close enough: when its static data was set up), less two seconds:
+// file times come from a coarser clock, so a file written at once may seem a little older.
+const std::filesystem::file_time_type kProcessStart =
+    std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+
+bool isPendingWaveName(const std::string& name)
+{
+    // "." + a wave's name + "." + six characters of mkstemp.
+    if (name.size() < 1 + 4 + 1 + 6 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+    for (std::size_t i = name.size() - 6; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    std::string ext = name.substr(name.size() - 11, 4);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".wav";
+}
+
+}  // namespace
+
+void removeStaleWaveTemporaries(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!isPendingWaveName(name)) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        std::error_code e2;
+        const auto written = fs::last_write_time(it->path(), e2);
+        if (!e2 && written < kProcessStart) fs::remove(it->path(), e2);
+    }
 }
 
 bool openPendingWave(const std::string& target, PendingWave& wave)
@@ -257,6 +379,8 @@ bool openPendingWave(const std::string& target, PendingWave& wave)
     if (target.empty()) return false;
     const fs::path t(target);
     const fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
+    // A wave written by a process that was killed leaves its temporary file behind.
+    removeStaleWaveTemporaries(dir.string());
     std::string pattern = (dir / ("." + t.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return false;
@@ -264,8 +388,10 @@ bool openPendingWave(const std::string& target, PendingWave& wave)
     info.samplerate = kSampleRate;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    // mkstemp makes the file private; a written wave is the user's ordinary file.
-    SNDFILE* sf = ::fchmod(fd, 0644) == 0 ? sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE) : nullptr;
+    // mkstemp makes the file private: it gets the mode of the file it replaces, or that of a
+    // new file of the user.
+    const mode_t mode = static_cast<mode_t>(ErsatzRechte(target));
+    SNDFILE* sf = ::fchmod(fd, mode) == 0 ? sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE) : nullptr;
     if (!sf) {
         ::close(fd);
         ::unlink(pattern.c_str());

@@ -5,6 +5,7 @@
 // bytes. The audio thread only ever reads a SampleData whose state is Ready.
 
 #include "engine/engine.h"
+#include "engine/units.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -40,8 +41,10 @@ struct DecodeResult {
 };
 
 // Decodes a whole sample (any format, rate and channel count) to 44100 Hz stereo float.
-// Values that are not finite become 0; a truncated file, an unreadable or non-audio file fails.
-DecodeResult decodeSample(const SampleSource& source);
+// Values that are not finite become 0; a truncated file, an unreadable or non-audio file fails,
+// and so does a sample longer than longestFrames or one there is no memory for (never a
+// throw). Called on the decoding worker, or on the thread that loads.
+DecodeResult decodeSample(const SampleSource& source, std::int64_t longestFrames = kLongestSampleFrames);
 
 // Length of a sample in frames of 44100 Hz output, without decoding; -1 when unusable.
 std::int64_t probeFrames(const SampleSource& source);
@@ -57,7 +60,11 @@ struct PendingWave {
     std::string temp;
     std::string target;
 };
-// Opens the temporary file (ordinary permissions); false when it cannot be created.
+// Removes temporary wave files in the folder that were left by a killed process: ours by their
+// name (".NAME.wav.XXXXXX"), regular, owned by this user and last written before this process
+// started. openPendingWave does it for its target's folder; start-up for the export folder.
+void removeStaleWaveTemporaries(const std::string& folder);
+// Opens the temporary file (with the mode of ErsatzRechte(target)); false when it cannot be created.
 bool openPendingWave(const std::string& target, PendingWave& wave);
 // Closes the file and, when `ok` and the close succeeded, renames it over the target; otherwise
 // removes it. Returns whether the target now holds the new file.

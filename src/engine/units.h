@@ -21,6 +21,11 @@ inline constexpr std::int64_t bytesToFrames(std::int64_t bytes)
     return q;
 }
 
+// The longest sample, in frames (three hours): longer than any arrangement, and a bound on what
+// a header claiming an absurd rate or length can make the decoder allocate. Longer samples are
+// refused, by the decoder and when a sample is measured.
+inline constexpr std::int64_t kLongestSampleFrames = std::int64_t(3) * 3600 * kSampleRate;
+
 inline constexpr std::int64_t framesToBytes(std::int64_t frames) { return frames * kBytesPerFrame; }
 
 }  // namespace zelo

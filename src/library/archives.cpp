@@ -44,19 +44,14 @@ VorgaengerDateien VorgaengerFuer(const EditionProfile& edition)
     return {{"b_zelo2.inf", "", ""}, "brixa20"};
 }
 
-void ArchivSatz::oeffnen(ArchivSlot s, const std::string& pfad, bool schreibbar)
+void ArchivSatz::oeffnen(ArchivSlot s, const std::string& pfad)
 {
     ArchivHandle& h = slots_[static_cast<std::size_t>(s)];
     if (pfad.empty()) return;
-    int fd = -1;
-    if (schreibbar) fd = ::open(pfad.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    h.pfad = pfad;
+    // Read only and never created; a FIFO or device of that name is refused without waiting.
+    const int fd = DatenDateiOeffnen(pfad);
     if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return;
-    }
     h.fd = fd;
     h.laenge = laengeVon(fd);
 }
@@ -67,8 +62,8 @@ void ArchivSatz::ArchiveOeffnen(const std::string& medienArchiv, const std::stri
     ArchiveSchliessen();
     medienArchiv_ = medienArchiv;
     archiv_ = archiv;
-    oeffnen(ArchivSlot::Medium, medienArchiv, false);
-    oeffnen(ArchivSlot::Bibliothek, archiv, true);
+    oeffnen(ArchivSlot::Medium, medienArchiv);
+    oeffnen(ArchivSlot::Bibliothek, archiv);
 
     const VorgaengerDateien v = VorgaengerFuer(edition);
     for (const char* name : v.kataloge) {
@@ -78,14 +73,14 @@ void ArchivSatz::ArchiveOeffnen(const std::string& medienArchiv, const std::stri
         std::string ordner = ersterWert(katalog);
         if (!ordner.empty() && ordner.back() != '/' && ordner.back() != '\\') ordner += '/';
         const std::string pfad = ordner + v.archiv;
-        if (!ordner.empty() && existiert(pfad)) oeffnen(ArchivSlot::Vorgaenger, pfad, false);
+        if (!ordner.empty() && existiert(pfad)) oeffnen(ArchivSlot::Vorgaenger, pfad);
         break;
     }
 
-    oeffnen(ArchivSlot::Kit1, kopf.KitArchiv1, false);
-    oeffnen(ArchivSlot::Kit2, kopf.KitArchiv2, false);
-    oeffnen(ArchivSlot::Kit3, kopf.KitArchiv3, false);
-    oeffnen(ArchivSlot::Extra, kopf.ExtraArchiv, false);
+    oeffnen(ArchivSlot::Kit1, kopf.KitArchiv1);
+    oeffnen(ArchivSlot::Kit2, kopf.KitArchiv2);
+    oeffnen(ArchivSlot::Kit3, kopf.KitArchiv3);
+    oeffnen(ArchivSlot::Extra, kopf.ExtraArchiv);
 }
 
 void ArchivSatz::ArchiveSchliessen()

@@ -17,6 +17,7 @@ inline constexpr int kArchivSlots = 7;
 struct ArchivHandle {
     int fd = -1;                 // -1: slot empty
     std::int64_t laenge = 0;     // file length when opened
+    std::string pfad;            // the archive file named for this slot (also when it could not be opened)
     bool offen() const { return fd >= 0; }
 };
 
@@ -27,10 +28,11 @@ public:
     ArchivSatz& operator=(const ArchivSatz&) = delete;
     ~ArchivSatz() { ArchiveSchliessen(); }
 
-    // Closes every slot, then opens the medium archive (read only), the installed archive
-    // (read and write, created when missing; read only as fall-back), the predecessor archive
-    // named by the predecessor's catalog in windowsPfad, and the kit and extra archives named
-    // in the catalog header. A failed open leaves its slot empty; nothing is reported.
+    // Closes every slot, then opens the medium archive, the installed archive, the predecessor
+    // archive named by the predecessor's catalog in windowsPfad, and the kit and extra archives
+    // named in the catalog header. Every archive is opened read only and never created; one
+    // that is missing or not a regular file (a FIFO, a device) leaves its slot empty without
+    // blocking. Whoever plays from an empty slot names the archive (FehlendeArchive).
     void ArchiveOeffnen(const std::string& medienArchiv, const std::string& archiv, const KatalogKopf& kopf,
                         const EditionProfile& edition, const std::string& windowsPfad);
     // Closes every handle once, even one shared by two slots, and empties the slots.
@@ -45,7 +47,7 @@ public:
     const std::string& ArchivDatei() const { return archiv_; }
 
 private:
-    void oeffnen(ArchivSlot s, const std::string& pfad, bool schreibbar);
+    void oeffnen(ArchivSlot s, const std::string& pfad);
     std::array<ArchivHandle, kArchivSlots> slots_{};
     std::string medienArchiv_, archiv_;
 };

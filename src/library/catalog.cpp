@@ -3,6 +3,8 @@
 #include <sndfile.h>
 
 #include "base/arith.h"
+#include "base/sichere_datei.h"
+#include "engine/units.h"
 
 namespace zelo {
 
@@ -47,13 +49,19 @@ bool InGruppe(const Bereiche& bereiche, int nummer, int bereich)
 
 std::int64_t BibliothekDienste::WaveDauer(const std::string& pfad)
 {
+    // Only a regular file, opened without waiting (a FIFO of that name must not hang).
+    const int fd = DatenDateiOeffnen(pfad);
+    if (fd < 0) return 0;
     SF_INFO info{};
-    SNDFILE* f = sf_open(pfad.c_str(), SFM_READ, &info);
+    SNDFILE* f = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);  // closes fd, also when it fails
     if (!f) return 0;
     sf_close(f);
     if (info.samplerate <= 0 || info.frames <= 0) return 0;
-    // Bytes of the same duration as 44100 Hz 16-bit stereo.
-    return roundEven(static_cast<double>(info.frames) * 44100.0 / info.samplerate) * 4;
+    // Bytes of the same duration as 44100 Hz 16-bit stereo; a sample longer than the engine
+    // plays (a header claiming an absurd rate) has none.
+    const double frames = static_cast<double>(info.frames) * 44100.0 / info.samplerate;
+    if (frames > static_cast<double>(kLongestSampleFrames)) return 0;
+    return roundEven(frames) * 4;
 }
 
 Bibliothek::Bibliothek(const EditionProfile& ed, Einstellungen& e, BibliothekDienste& d)

@@ -225,7 +225,10 @@ std::string StandardArbeitsPfad(const BibliotheksPfade& pfade);
 int SampleAnmelden(Bibliothek& bib, const std::string& pfad, const std::string& name, const std::string& name2,
                    int stamm, int gruppe);
 
-// Reads the user's catalog when it is longer than 149 bytes, else the library's own.
+// The catalog LoadZSFs reads: the user's catalog when it is longer than 149 bytes, else the
+// library's own.
+std::string GelesenerKatalog(const Bibliothek& bib);
+// Reads the catalog GelesenerKatalog names.
 KatalogLeseBericht LoadZSFs(Bibliothek& bib);
 
 }  // namespace zelo

@@ -109,14 +109,18 @@ int SampleAnmelden(Bibliothek& bib, const std::string& pfadArg, const std::strin
     return antwort == kAntwortAbbrechen ? -1 : 0;
 }
 
-KatalogLeseBericht LoadZSFs(Bibliothek& bib)
+std::string GelesenerKatalog(const Bibliothek& bib)
 {
     const std::string nutzer = bib.NutzerKatalog();
     std::error_code ec;
     const auto groesse = std::filesystem::file_size(nutzer, ec);
     // A user's catalog of 149 bytes or less counts as absent.
-    const std::string pfad = (!ec && groesse > 149) ? nutzer : bib.BibliotheksKatalog();
-    return KatalogLesen(pfad, bib.kopf, bib.einstellungen, bib.katalog);
+    return (!ec && groesse > 149) ? nutzer : bib.BibliotheksKatalog();
+}
+
+KatalogLeseBericht LoadZSFs(Bibliothek& bib)
+{
+    return KatalogLesen(GelesenerKatalog(bib), bib.kopf, bib.einstellungen, bib.katalog);
 }
 
 }  // namespace zelo

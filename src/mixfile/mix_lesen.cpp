@@ -9,6 +9,7 @@
 #include "mixfile/mix_text.h"
 #include "mixfile/mixfile.h"
 #include "base/text.h"
+#include "base/sichere_datei.h"
 
 namespace zelo {
 
@@ -181,7 +182,11 @@ bool SpurLesen(DateiLeser& d, int spur, Song& song, MixKontext& k, const LeseArt
                 if (it != k.WaveNamen.end()) datei = k.MixWavesPfad + it->second;
             }
             const int nr = SampleAnmelden(k.bib, datei, name, name2, stamm, gruppe);
-            if (nr < 1) continue;
+            if (nr < 1) {
+                if (std::find(k.FehlendeSamples.begin(), k.FehlendeSamples.end(), datei) == k.FehlendeSamples.end())
+                    k.FehlendeSamples.push_back(datei);
+                continue;
+            }
             b.SampleNr = static_cast<std::int16_t>(nr);
         } else if (blockArt == 2) {
             const int nr = MusterNummer(k, schritte, art.musterSchritte, name, name2);
@@ -213,9 +218,11 @@ void FehlendeKitsMelden(const std::array<bool, 7>& fehlend, MixKontext& k)
     Meldung m;
     m.prompt = {MeldungsTeil::Text(kTextKitsFehlenA), MeldungsTeil::Wort("\n")};
     for (int i = 0; i < 7; ++i)
-        if (fehlend[static_cast<std::size_t>(i)])
-            m.prompt.push_back(
-                MeldungsTeil::Wort(k.bib.bereiche[static_cast<std::size_t>(kBereichErsterKit + i)].Name + "\n"));
+        if (fehlend[static_cast<std::size_t>(i)]) {
+            const std::string& kit = k.bib.bereiche[static_cast<std::size_t>(kBereichErsterKit + i)].Name;
+            m.prompt.push_back(MeldungsTeil::Wort(kit + "\n"));
+            k.FehlendeSamples.push_back("sound kit " + kit);
+        }
     m.prompt.push_back(MeldungsTeil::Wort("\n"));
     m.prompt.push_back(MeldungsTeil::Text(kTextKitsFehlenB));
     m.titelSlot = kTitelKitsFehlen;
@@ -418,9 +425,14 @@ bool AlteVersionLesen(DateiLeser& d, const std::string& ordner, Song& song, MixK
     }
     song.DrumMaster = master;
 
-    std::string wavesOrdner = ordner;
-    if (!wavesOrdner.empty() && wavesOrdner.back() != '/') wavesOrdner += '/';
-    wavesOrdner += "MIXWAVES/";
+    // Below the given folder; without one (the undo file) in the program's own folder for them,
+    // never relative to the current folder.
+    std::string wavesOrdner = k.MixWavesPfad;
+    if (!ordner.empty()) {
+        wavesOrdner = ordner;
+        if (wavesOrdner.back() != '/') wavesOrdner += '/';
+        wavesOrdner += "MIXWAVES/";
+    }
     // Blocks of embedded files are looked up in the folder the waves went to.
     const std::string vorigerWavesPfad = k.MixWavesPfad;
     k.MixWavesPfad = wavesOrdner;
@@ -453,6 +465,8 @@ bool VorgaengerKennung(const EditionProfile& p, int kennung)
 bool MixLesenAusDatei(std::FILE* datei, const std::string& ordner, Song& song, MixKontext& k)
 {
     DateiLeser d(datei);
+    k.FehlendeSamples.clear();
+    k.WaveFehler.clear();
     // A file too short for its identification reads as 0.
     const std::int16_t tief = d.rest() >= 4 ? d.i16() : 0;
     const std::int16_t hoch = d.rest() >= 2 ? d.i16() : 0;
@@ -470,7 +484,7 @@ bool MixLesen(const std::string& pfad, const std::string& ordner, Song& song, Mi
 {
     struct stat st {};
     if (::stat(pfad.c_str(), &st) != 0) return false;
-    std::FILE* f = S_ISREG(st.st_mode) ? std::fopen(pfad.c_str(), "rb") : nullptr;
+    std::FILE* f = DatenDateiStrom(pfad);
     if (!f) {
         Ungueltig(kontext);
         return false;
@@ -482,9 +496,11 @@ bool MixLesen(const std::string& pfad, const std::string& ordner, Song& song, Mi
 
 bool MixLesenAlt(const std::string& pfad, const std::string& ordner, Song& song, MixKontext& kontext)
 {
-    std::FILE* f = std::fopen(pfad.c_str(), "rb");
+    std::FILE* f = DatenDateiStrom(pfad);
     if (!f) return false;
     DateiLeser d(f);
+    kontext.FehlendeSamples.clear();
+    kontext.WaveFehler.clear();
     const bool ok = AlteVersionLesen(d, ordner, song, kontext);
     std::fclose(f);
     return ok;

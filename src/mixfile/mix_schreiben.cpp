@@ -174,7 +174,8 @@ bool MixSchreiben(const std::string& pfad, int mitWaves, const Song& song, MixKo
         // Only files that can be read go in; the count is written once that is known.
         std::vector<std::pair<std::string, std::FILE*>> dateien;
         for (const std::string& datei : waveListe) {
-            std::FILE* f = std::fopen(datei.c_str(), "rb");
+            // Only regular files, opened without waiting: a FIFO of that name must not hang.
+            std::FILE* f = DatenDateiStrom(datei);
             if (f) dateien.emplace_back(datei, f);
         }
         auto schliessen = [&dateien] {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "arrangement/meldung.h"
 #include "arrangement/song.h"
@@ -57,6 +58,11 @@ struct MixKontext {
     std::function<std::int64_t(const std::string&)> FreierPlatz;
     // Filled by WavesAuspacken: stored full path -> name of the file used in the folder.
     std::map<std::string, std::string> WaveNamen;
+    // Filled by reading a mix (emptied first), each entry once: the samples whose blocks were
+    // left out because their file or sound kit is missing, and the embedded waves that could
+    // not be unpacked (with the folder and the reason).
+    std::vector<std::string> FehlendeSamples;
+    std::vector<std::string> WaveFehler;
 };
 
 // Writes the song. mitWaves -1 embeds the user samples' wave files. False when the file could

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <system_error>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -17,10 +19,11 @@ namespace {
 
 constexpr std::int64_t kKleinsteWave = 2 + 4;  // an empty path length and a length
 
+// -1 when the system cannot tell: the writes themselves are checked then.
 std::int64_t SystemFreierPlatz(const std::string& ordner)
 {
     struct statvfs s {};
-    if (::statvfs(ordner.c_str(), &s) != 0) return 0;
+    if (::statvfs(ordner.c_str(), &s) != 0) return -1;
     return static_cast<std::int64_t>(s.f_bavail) * static_cast<std::int64_t>(s.f_frsize);
 }
 
@@ -53,10 +56,12 @@ bool Existiert(const std::string& pfad)
 }
 
 // Writes the next `laenge` bytes of the mix into a new file; never through an existing name.
-bool NeueDateiSchreiben(const std::string& pfad, DateiLeser& d, std::int64_t laenge)
+// On failure `grund` says why.
+bool NeueDateiSchreiben(const std::string& pfad, DateiLeser& d, std::int64_t laenge, std::string& grund)
 {
-    const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
+        grund = std::strerror(errno);
         d.ueberspringen(laenge);
         return false;
     }
@@ -71,11 +76,16 @@ bool NeueDateiSchreiben(const std::string& pfad, DateiLeser& d, std::int64_t lae
             const ssize_t w = ::write(fd, stueck.data() + geschrieben, n - geschrieben);
             if (w < 0 && errno == EINTR) continue;
             ok = w > 0;
+            if (!ok) grund = w < 0 ? std::strerror(errno) : "nothing written";
             if (ok) geschrieben += static_cast<std::size_t>(w);
         }
         rest -= static_cast<std::int64_t>(n);
     }
-    ok = (::close(fd) == 0) && ok;
+    if (::close(fd) != 0 && ok) {
+        grund = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok && grund.empty()) grund = "the mix ends inside it";
     if (!ok) ::unlink(pfad.c_str());
     return ok;
 }
@@ -85,9 +95,19 @@ bool NeueDateiSchreiben(const std::string& pfad, DateiLeser& d, std::int64_t lae
 bool WavesAuspacken(DateiLeser& d, std::int64_t position, const std::string& ordnerArg, MixKontext& k)
 {
     k.WaveNamen.clear();
+    // Never relative to the current folder: without a folder nothing is unpacked.
+    if (ordnerArg.empty()) {
+        k.WaveFehler.push_back("the embedded waves were not unpacked: no folder for them");
+        return false;
+    }
     std::string ordner = ordnerArg;
-    if (!ordner.empty() && ordner.back() != '/') ordner += '/';
-    ::mkdir(ordner.c_str(), 0755);
+    if (ordner.back() != '/') ordner += '/';
+    std::error_code ec;
+    std::filesystem::create_directories(ordner, ec);
+    if (!std::filesystem::is_directory(ordner, ec)) {
+        k.WaveFehler.push_back("the embedded waves were not unpacked: the folder " + ordner + " cannot be created");
+        return false;
+    }
     std::int64_t frei = k.FreierPlatz ? k.FreierPlatz(ordner) : SystemFreierPlatz(ordner);
 
     if (!d.seek(position)) return false;
@@ -98,18 +118,20 @@ bool WavesAuspacken(DateiLeser& d, std::int64_t position, const std::string& ord
         const std::string gespeichert = MixTextLesen(d);
         const std::int32_t laenge = d.i32();
         if (d.fehler() || laenge < 0 || laenge > d.rest()) return false;
-        if (laenge > frei) {
+        if (frei >= 0 && laenge > frei) {
             Meldung m;
             m.prompt = {MeldungsTeil::Text(kTextKeinPlatz)};
             m.titelSlot = kTitelKeinPlatz;
             m.symbol = Meldung::Symbol::Keins;
             m.knoepfe = Meldung::Knoepfe::Ok;
             k.meldungen.Zeigen(m);
+            k.WaveFehler.push_back("the embedded waves were not unpacked: not enough disk space in " + ordner);
             return false;
         }
         // Only a plain file name is used, so no stored path can reach outside the folder.
         const std::string name = DateiNameVon(gespeichert);
-        if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) {
+        // An empty wave holds no sound: no file is made for it (its block is reported missing).
+        if (laenge == 0 || name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) {
             d.ueberspringen(laenge);
             continue;
         }
@@ -137,9 +159,12 @@ bool WavesAuspacken(DateiLeser& d, std::int64_t position, const std::string& ord
             }
             ziel = ordner + frei_name;
         }
-        if (NeueDateiSchreiben(ziel, d, laenge)) {
+        std::string grund;
+        if (NeueDateiSchreiben(ziel, d, laenge, grund)) {
             k.WaveNamen[gespeichert] = DateiNameVon(ziel);
-            frei -= laenge;
+            if (frei >= 0) frei -= laenge;
+        } else {
+            k.WaveFehler.push_back("the embedded wave " + name + " could not be written to " + ordner + " (" + grund + ")");
         }
         if (d.fehler()) return false;
     }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include "playback/fest.h"
 #include "base/arith.h"
@@ -105,14 +108,18 @@ ExportStart WaveExport(Wiedergabe& w, ExportDienste& dienste)
     z.RenderBytes = 0;
     z.ExportFertig = false;
     z.RenderSchreibFehler = false;
+    z.RenderFehlerGrund.clear();
     z.Abgebrochen = false;
     if (w.hooks.Zeiger) w.hooks.Zeiger(true);
     if (!w.stufe().writeToFile(name, true)) {
         // The folder takes no file: nothing was rendered and any previous file stays.
         if (w.hooks.Zeiger) w.hooks.Zeiger(false);
         z.Abgebrochen = true;
+        // Say which file and why: the folder is missing or takes no new file.
+        const std::string grund = ::access(ordner.c_str(), W_OK | X_OK) != 0 ? std::strerror(errno)
+                                                                            : "the file cannot be created";
         Meldung m;
-        m.prompt = {MeldungsTeil::Text(kTextExportAbbruchA)};
+        m.prompt = {MeldungsTeil::Text(kTextExportAbbruchA), MeldungsTeil::Wort("\n" + name + ": " + grund)};
         m.titelSlot = kTextExportAbbruchB;
         m.symbol = Meldung::Symbol::Warnung;
         meldungen.Zeigen(m);
@@ -133,19 +140,21 @@ ExportStart WaveExport(Wiedergabe& w, ExportDienste& dienste)
 bool RenderBisEnde(Wiedergabe& w, const std::function<void(std::int64_t, std::int64_t)>& fortschritt)
 {
     PlayZustand& z = w.zustand();
-    // A mix that makes no progress for this many ticks (each waits up to 5 ms for decoding) is
-    // given up rather than hanging the program.
+    // A mix that makes no progress for this many ticks while no sample is being decoded (each
+    // tick waits up to 5 ms) is given up rather than hanging the program. Decoding a long sample
+    // takes as long as it takes: that is progress too.
     constexpr int kStillstandTicks = 6000;
     int still = 0;
     std::int64_t vorher = -1;
     while (z.RenderModus) {
         w.Tick();
         if (fortschritt) fortschritt(std::min(z.RenderBytes, z.ExportBytes), z.ExportBytes);
-        if (z.RenderBytes != vorher) {
+        if (z.RenderBytes != vorher || !w.engine().waitForDecodes(0)) {
             vorher = z.RenderBytes;
             still = 0;
         } else if (++still > kStillstandTicks && z.RenderModus) {
             z.RenderSchreibFehler = true;
+            if (z.RenderFehlerGrund.empty()) z.RenderFehlerGrund = "the sound stopped coming before the end";
             w.AllStop("Normal");
         }
     }

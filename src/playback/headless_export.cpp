@@ -84,6 +84,14 @@ int runHeadlessExport(const std::string& mixPath, const std::string& outPath, co
         fehler << "zelo --export: the sound library catalog could not be read (" << bib.BibliotheksKatalog() << ")\n";
         return 2;
     }
+    if (bericht.eintraege == 0) {
+        fehler << "zelo --export: the sound library catalog holds no samples: it is empty or damaged ("
+               << GelesenerKatalog(bib) << ")\n";
+        return 2;
+    }
+    if (bericht.verworfen > 0)
+        fehler << "zelo --export: " << bericht.verworfen << " damaged entries of the sound library catalog were skipped ("
+               << GelesenerKatalog(bib) << ")\n";
     bib.katalog.BreitenSetzen(bib.PixelProTakt);
     ArchivSatz archive;
     archive.ArchiveOeffnen(std::string(), bib.ArchivDatei(), bib.kopf, profil, bib.pfade.WindowsPfad);
@@ -119,9 +127,18 @@ int runHeadlessExport(const std::string& mixPath, const std::string& outPath, co
     Wiedergabe wiedergabe(profil, song.spuren, laengen, quellen, engine, stufe, zustand, meldungen);
     wiedergabe.hooks.Pause = [](int) {};
 
+    // What the mix needs and cannot have, each named once.
+    std::vector<std::string> fehlend;
+    for (const std::string& w : kontext.WaveFehler) fehlend.push_back(w);
+    for (const std::string& f : kontext.FehlendeSamples) fehlend.push_back("missing sample: " + f);
+    for (const std::string& f : fehlend) fehler << "zelo --export: " << f << "\n";
+
     const std::int64_t takte = ExportTakte(wiedergabe);
     if (takte <= 0) {
-        fehler << "zelo --export: the mix is empty, nothing to export (" << mixPath << ")\n";
+        if (fehlend.empty())
+            fehler << "zelo --export: the mix is empty, nothing to export (" << mixPath << ")\n";
+        else
+            fehler << "zelo --export: no block of the mix can play, nothing to export (" << mixPath << ")\n";
         return 4;
     }
     aus << "zelo: exporting " << mixPath << " (" << takte << " bars) to " << outPath << "\n" << std::flush;
@@ -152,13 +169,23 @@ int runHeadlessExport(const std::string& mixPath, const std::string& outPath, co
             aus << "zelo: " << prozent << "%\n" << std::flush;
         }
     });
-    for (const std::string& r : engine.takeReports()) fehler << "zelo --export: " << r << "\n";
+    std::vector<std::string> spaeter = quellen.FehlendeArchive();
+    for (std::string& r : engine.takeReports()) spaeter.push_back(std::move(r));
+    for (const std::string& r : spaeter) fehler << "zelo --export: " << r << "\n";
+    fehlend.insert(fehlend.end(), spaeter.begin(), spaeter.end());
     if (!ok) {
-        fehler << "zelo --export: the export failed; " << zustand.RenderDatei
-               << " was not written (a previous file of that name is unchanged)\n";
+        fehler << "zelo --export: the export failed";
+        if (!zustand.RenderFehlerGrund.empty()) fehler << ": " << zustand.RenderFehlerGrund;
+        fehler << "; " << zustand.RenderDatei << " was not written (a previous file of that name is unchanged)\n";
         return 6;
     }
     aus << "zelo: wrote " << zustand.RenderDatei << " (" << zustand.ExportBytes << " bytes of sound)\n";
+    if (!fehlend.empty() && !optionen.fehlendeErlaubt) {
+        fehler << "zelo --export: " << zustand.RenderDatei << " lacks " << fehlend.size()
+               << (fehlend.size() == 1 ? " missing sound" : " missing sounds")
+               << " named above (--allow-missing accepts this)\n";
+        return 7;
+    }
     return 0;
 }
 

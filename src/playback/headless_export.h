@@ -16,6 +16,9 @@ struct HeadlessExportOptionen {
     std::string savWurzel;
     std::string mixWavesPfad;
     std::string titel;        // edition title; empty: the default edition
+    // A block whose sample is missing (its file, sound kit, embedded wave or library archive)
+    // makes the export fail unless this is set (`--allow-missing`); each is named either way.
+    bool fehlendeErlaubt = false;
     std::ostream* aus = nullptr;     // progress; nullptr: standard output
     std::ostream* fehler = nullptr;  // failures; nullptr: standard error
     // The edition's numbered texts, so messages print as words; empty: printed by number.
@@ -24,7 +27,7 @@ struct HeadlessExportOptionen {
 
 // 0 when the wave file was written completely; otherwise a clear message on the error stream
 // and a non-zero code (2: the library, 3: the mix, 4: nothing to export, 5: not enough space,
-// 6: the file could not be written).
+// 6: the file could not be written, 7: the file was written without missing samples).
 int runHeadlessExport(const std::string& mixPath, const std::string& outPath, const HeadlessExportOptionen& optionen);
 
 }  // namespace zelo

@@ -205,6 +205,7 @@ bool MixBefehle::MixLaden(const std::string& modus)
     if (!ok) return false;
     song_ = std::move(neu);
     z_.AktuelleDatei = datei;
+    FehlendeMelden();
 
     z_.MixName = MixDateiName(datei);
     rufe(d_.MixAnzeige, toUpperAscii(z_.MixName));
@@ -236,6 +237,21 @@ bool MixBefehle::MixLaden(const std::string& modus)
         rufe(d_.Swing, swing);
     }
     return true;
+}
+
+void MixBefehle::FehlendeMelden()
+{
+    // Blocks whose sound is missing were left out of the arrangement: the user hears of each
+    // sound and of each embedded wave that could not be unpacked, once, by name.
+    if (kontext_.FehlendeSamples.empty() && kontext_.WaveFehler.empty()) return;
+    std::string text = "Some sounds of this mix are missing; their blocks were left out:\n";
+    for (const std::string& w : kontext_.WaveFehler) text += w + "\n";
+    for (const std::string& f : kontext_.FehlendeSamples) text += f + "\n";
+    Meldung m;
+    m.prompt = {MeldungsTeil::Wort(text)};
+    m.titelSlot = 2;
+    m.symbol = Meldung::Symbol::Warnung;
+    Melden(m);
 }
 
 void MixBefehle::TempoSetzen()

@@ -90,6 +90,8 @@ public:
 
 private:
     void Melden(const Meldung& m) { kontext_.meldungen.Zeigen(m); }
+    // After a load: names the samples and embedded waves the mix could not have.
+    void FehlendeMelden();
     void AnimNamen();
     // SpeicherOrdner names a folder that exists when it can: see the save command.
     void SpeicherOrdnerBereitstellen();

@@ -15,6 +15,10 @@ inline constexpr int kNeustartLaeuft = 1000;    // NeustartZaehler while a resta
 inline constexpr int kNeustartTicks = 36;       // ticks of the delayed restart
 inline constexpr std::int64_t kPosUeberlauf = std::int64_t(1) << 30;
 inline constexpr int kHorizontTicks = 640;      // requests go out five bars ahead of the output
+// "No end" for requests and for the engine's mixing limit, in bars: beyond any export (999 bars
+// of blocks plus the longest sample, three hours, in bars of the fastest tempo). A limit of
+// 4000 bars cut exports with a long user sample short.
+inline constexpr std::int64_t kOhneEndeTakte = 1000000;
 inline constexpr std::int64_t kPegelFallBytes = 105840;  // output bytes (0.6 s) in which a full meter empties
 
 struct PlayZustand {
@@ -74,6 +78,7 @@ struct PlayZustand {
     bool ExportFertig = false;
     bool Abgebrochen = false;
     bool RenderSchreibFehler = false;    // a chunk, the close or the rename failed
+    std::string RenderFehlerGrund;       // why a render failed, in words; empty: no failure known
 
     bool LoopBereichAktiv() const { return LoopAnfang > 0 && LoopAn; }
 };

@@ -141,6 +141,20 @@ void TimerSchritt::mausBisZeit(std::uint32_t jetzt)
     rufe(dienste.ZeigerAuffrischen);
 }
 
+void TimerSchritt::NichtSpielbareMelden()
+{
+    std::vector<std::string> berichte = w_.quellen().FehlendeArchive();
+    for (std::string& b : w_.engine().takeReports()) berichte.push_back(std::move(b));
+    if (berichte.empty()) return;
+    std::string text = "These sounds could not be played:\n";
+    for (const std::string& b : berichte) text += b + "\n";
+    Meldung m;
+    m.prompt = {MeldungsTeil::Wort(text)};
+    m.titelSlot = 2;
+    m.symbol = Meldung::Symbol::Warnung;
+    w_.meldungen().Zeigen(m);
+}
+
 void TimerSchritt::gedrosselt(std::uint32_t jetzt)
 {
     PlayZustand& z = w_.zustand();
@@ -162,6 +176,8 @@ void TimerSchritt::gedrosselt(std::uint32_t jetzt)
     }
     // Overflow restarts and the delayed restart countdown.
     w_.NeustartSchritt();
+    // Samples the engine could not play are named once, after the playback or export.
+    if (!z.Spielt && !z.RenderModus) NichtSpielbareMelden();
 
     studios::StudioDienst* studios = subsysteme.studios;
     if (schritte_ % 100 == 0 && studios) studios->MetronomVorbereiten();

@@ -74,6 +74,9 @@ public:
     int LeuchtenderSchritt() const { return lampe_; }
 
 private:
+    // Shows the archives that were missing or damaged and the engine's reports of samples it
+    // could not play (each once), if any.
+    void NichtSpielbareMelden();
     void blinken(std::uint32_t jetzt);
     void drumLampen();
     void gedrosselt(std::uint32_t jetzt);

@@ -230,7 +230,7 @@ void Wiedergabe::PlayUpdate(int phase)
             z_.SchreibIndex = (z_.SchreibIndex + 1) % kRingGroesse;
             std::fill(z_.PlanPos.begin(), z_.PlanPos.end(), -1);
         } else {
-            z_.StartWert = vts * 4000;
+            z_.StartWert = vts * kOhneEndeTakte;
             engine_.APos(z_.StartWert);
             z_.TickVersatz = 0;
         }
@@ -239,10 +239,10 @@ void Wiedergabe::PlayUpdate(int phase)
     // The horizon: five bars ahead of the output.
     const std::int64_t horizont =
         FestAus(kHorizontTicks) + (FestAus(z_.AusgabePos) + z_.StartVersatz) * TicksProTakt / vts;  // ticks, fixed
-    z_.EndGrenze = FestAus(vts * 4000);
+    z_.EndGrenze = FestAus(vts * kOhneEndeTakte);
     if (bereich)
         z_.EndGrenze = z_.TickVersatz * bptFest_ + FestAus(std::int64_t(z_.LoopEnde) * vts) - z_.StartVersatz;
-    std::int64_t frueh = FestAus(vts * 3000);
+    std::int64_t frueh = FestAus(vts * kOhneEndeTakte * 3 / 4);
 
     for (int spur = 0; spur <= profil_.SpurZahlNutzbar; ++spur) {
         const SpurDaten& s = spuren_[spur];
@@ -388,6 +388,7 @@ void Wiedergabe::RenderPumpe()
     laenge -= laenge % 4;  // whole frames
     if (laenge > 64 && !stufe_.writeChunk(adresse, static_cast<std::int32_t>(laenge / 2))) {
         z_.RenderSchreibFehler = true;
+        z_.RenderFehlerGrund = "writing the wave file failed (is the disk full?)";
         return;
     }
     ++z_.ChunkZaehler;
@@ -471,7 +472,10 @@ void Wiedergabe::RenderAbschliessen()
     if (z_.ExportFertig && !z_.RenderSchreibFehler) {
         std::string pfad = z_.RenderDatei;
         // Closing renames the finished file over the target; only then is the export done.
-        if (!stufe_.writeToFile(pfad, false)) z_.RenderSchreibFehler = true;
+        if (!stufe_.writeToFile(pfad, false)) {
+            z_.RenderSchreibFehler = true;
+            z_.RenderFehlerGrund = "the wave file could not be completed (is the disk full?)";
+        }
     } else {
         // An export that did not finish never replaces the previous file: opening no file
         // discards the temporary one the stage was writing.

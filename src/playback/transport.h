@@ -84,6 +84,7 @@ public:
     Engine& engine() { return engine_; }
     OutputStage& stufe() { return stufe_; }
     Meldungen& meldungen() { return meldungen_; }
+    const SampleQuellen& quellen() const { return quellen_; }
     const EditionProfile& profil() const { return profil_; }
 
 private:

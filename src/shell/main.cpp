@@ -47,6 +47,7 @@ int main(int argc, char** argv)
         o.savWurzel = pfade.SavWurzel;
         o.mixWavesPfad = pfade.MixWavesPfad;
         o.titel = zelo::anwendungsTitel(frueh.titel, programm);
+        o.fehlendeErlaubt = frueh.fehlendeErlaubt;
         zelo::TextTabellen texte;
         zelo::ladeTexteFuerStart(texte, programm, zelo::profileForTitle(o.titel));
         o.text = [&texte](int slot) { return texte.text(slot); };

@@ -89,7 +89,12 @@ Optionen leseOptionen(const std::vector<std::string>& argumente)
         } else if (arg == "--export") {
             o.export_ = true;
             if (wert) o.exportArgumente.push_back(*wert);
-            while (i + 1 < argumente.size()) o.exportArgumente.push_back(argumente[++i]);
+            while (i + 1 < argumente.size()) {
+                if (argumente[++i] == "--allow-missing") o.fehlendeErlaubt = true;
+                else o.exportArgumente.push_back(argumente[i]);
+            }
+        } else if (arg == "--allow-missing") {
+            o.fehlendeErlaubt = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             if (o.fehler.empty()) {
                 o.fehler = "unknown option " + arg;
@@ -122,7 +127,9 @@ std::string hilfeText()
            "  --window          run in a normal window instead of full screen\n"
            "  --screen WxH      pretend a screen of W x H pixels\n"
            "  --export MIX OUT.wav\n"
-           "                    render a mix to a wave file without a window\n"
+           "                    render a mix to a wave file without a window; a missing\n"
+           "                    sample makes it fail\n"
+           "  --allow-missing   with --export: write the file without missing samples\n"
            "  --help            show this help\n"
            "  --version         show the version\n"
            "\n"

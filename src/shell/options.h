@@ -18,6 +18,7 @@ struct Optionen {
     bool version = false;
     bool export_ = false;              // --export MIX OUT.wav
     std::vector<std::string> exportArgumente;
+    bool fehlendeErlaubt = false;      // --allow-missing: an export with missing samples still succeeds
     std::string Kommandozeile;         // the arguments joined by spaces
     std::string fehler;                // non-empty: the command line is wrong
     bool nurUnbekannteOptionen = false; // the only faults are unknown options (the toolkit may take them)

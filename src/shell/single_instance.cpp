@@ -6,11 +6,27 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "base/platform.h"
+
 namespace zelo {
 
 namespace {
 constexpr char kAnfrage[] = "raise\n";
 constexpr char kAntwort[] = "ok\n";
+
+// Whether the process at the other end of a connected local socket runs as this user.
+bool vonDiesemNutzer(qintptr fd)
+{
+    ucred peer{};
+    socklen_t laenge = sizeof peer;
+    if (fd < 0 || ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &peer, &laenge) != 0) return false;
+    return peer.uid == ::getuid();
+}
 }  // namespace
 
 EinzelInstanz::EinzelInstanz(QString konfigOrdner, QObject* parent)
@@ -24,16 +40,20 @@ QString EinzelInstanz::socketName(const QString& konfigOrdner)
 {
     const QString kanonisch = QFileInfo(konfigOrdner).absoluteFilePath();
     const QByteArray hash = QCryptographicHash::hash(kanonisch.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    QString ordner = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (ordner.isEmpty() || !QFileInfo(ordner).isDir()) ordner = QDir::tempPath();
-    return ordner + "/zelo-" + QString::fromLatin1(hash) + ".sock";
+    // In the user's own folder (mode 0700): nobody else can place a socket of this name.
+    const std::filesystem::path ordner = privaterNutzerOrdner();
+    if (ordner.empty()) return {};
+    return QString::fromStdString(ordner.string()) + "/zelo-" + QString::fromLatin1(hash) + ".sock";
 }
 
 bool EinzelInstanz::andereNachVorne(int wartezeitMs)
 {
+    if (name_.isEmpty()) return false;
     QLocalSocket socket;
     socket.connectToServer(name_);
     if (!socket.waitForConnected(wartezeitMs)) return false;
+    // Only a program of this user counts as the running instance.
+    if (!vonDiesemNutzer(socket.socketDescriptor())) return false;
     socket.write(kAnfrage);
     if (!socket.waitForBytesWritten(wartezeitMs)) return false;
     // The running program answers once its window is up; a connection counts even without
@@ -46,6 +66,7 @@ bool EinzelInstanz::andereNachVorne(int wartezeitMs)
 bool EinzelInstanz::werden(std::function<void()> vorholen)
 {
     vorholen_ = std::move(vorholen);
+    if (name_.isEmpty()) return false;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name_)) {
@@ -57,7 +78,7 @@ bool EinzelInstanz::werden(std::function<void()> vorholen)
         while (QLocalSocket* s = server_->nextPendingConnection()) {
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             connect(s, &QLocalSocket::readyRead, this, [this, s] {
-                if (!s->readAll().contains("raise")) return;
+                if (!vonDiesemNutzer(s->socketDescriptor()) || !s->readAll().contains("raise")) return;
                 if (vorholen_) vorholen_();
                 s->write(kAntwort);
                 s->flush();

@@ -17,7 +17,8 @@ public:
     explicit EinzelInstanz(QString konfigOrdner, QObject* parent = nullptr);
     ~EinzelInstanz() override;
 
-    // The socket: in the runtime folder when there is one, else the temporary folder.
+    // The socket: in the user's private folder (privaterNutzerOrdner, mode 0700); empty when
+    // there is none. A peer of another user never counts.
     static QString socketName(const QString& konfigOrdner);
 
     // Asks a running program to come to the front; true when one answered.

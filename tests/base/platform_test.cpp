@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <vector>
+
 namespace zelo {
 namespace {
 
@@ -62,6 +65,29 @@ TEST(Platform, PrivateTempFolderIsOwnedAndClosed)
     ::lstat(standard.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+TEST(Platform, EachConfigurationFolderHasItsOwnTemporaryFolder)
+{
+    // Two programs with different settings folders must not share the undo snapshot or the
+    // clipboard mix; one settings folder always finds the same folder again.
+    TempDir t;
+    const char* vorher = std::getenv("XDG_CONFIG_HOME");
+    const std::string gemerkt = vorher ? vorher : "";
+    std::vector<fs::path> ordner;
+    for (const char* name : {"a", "b", "a"}) {
+        ::setenv("XDG_CONFIG_HOME", (t.path() / name).c_str(), 1);
+        ordner.push_back(privaterTempOrdner());
+        ASSERT_FALSE(ordner.back().empty());
+        struct stat st {};
+        ASSERT_EQ(::lstat(ordner.back().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(ordner.back().parent_path(), privaterNutzerOrdner());
+    }
+    if (vorher) ::setenv("XDG_CONFIG_HOME", gemerkt.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_NE(ordner[0], ordner[1]);
+    EXPECT_EQ(ordner[0], ordner[2]);
 }
 
 TEST(Platform, FreeSpace)

@@ -176,6 +176,47 @@ TEST(EngineDecode, BadSamplesPlaySilenceAndAreReportedOnce)
     EXPECT_EQ(e.AWaveDauer(bad[2]), 0);
 }
 
+namespace {
+// A 16-bit mono wave whose header claims `rate`, with `dataBytes` of data present.
+std::vector<char> waveWithRate(std::uint32_t rate, std::uint32_t dataBytes)
+{
+    std::vector<char> b;
+    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(char(v >> (8 * i))); };
+    auto put16 = [&](std::uint16_t v) { b.push_back(char(v)); b.push_back(char(v >> 8)); };
+    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    tag("RIFF"); put32(36 + dataBytes); tag("WAVE");
+    tag("fmt "); put32(16); put16(1); put16(1); put32(rate); put32(rate * 2); put16(2); put16(16);
+    tag("data"); put32(dataBytes);
+    for (std::uint32_t i = 0; i < dataBytes; ++i) b.push_back(char(i * 7));
+    return b;
+}
+}  // namespace
+
+TEST(EngineDecode, HeadersClaimingAbsurdLengthsPlaySilenceWithAMessage)
+{
+    // Each would decode to far more than any arrangement holds: the decoder must refuse it
+    // before allocating for it, and the program goes on.
+    struct Case {
+        const char* name;
+        std::uint32_t rate;
+        std::uint32_t dataBytes;
+    };
+    const Case cases[] = {{"rate1.wav", 1, 800 * 1024}, {"rate3.wav", 3, 800 * 1024}, {"rate20.wav", 20, 800 * 1024}};
+    Rig rig;
+    int track = 0;
+    for (const Case& c : cases) {
+        writeBytes(rig.folder.file(c.name), waveWithRate(c.rate, c.dataBytes));
+        EXPECT_EQ(rig.engine->AWaveDauer(rig.folder.file(c.name)), 0) << c.name;
+        rig.play(rig.folder.file(c.name), track++, 0, framesToBytes(5000));
+    }
+    rig.play(rig.folder.file("rate1.wav"), track, 0, framesToBytes(5000));
+    const Sound out = rig.render(framesToBytes(10000));
+    EXPECT_EQ(firstNonZero(out), -1);
+    const auto reports = rig.engine->takeReports();
+    ASSERT_EQ(reports.size(), std::size(cases));
+    for (const auto& line : reports) EXPECT_NE(line.find("longer than a sample can be"), std::string::npos) << line;
+}
+
 TEST(EngineDecode, NotFiniteSampleValuesBecomeSilence)
 {
     Rig rig;

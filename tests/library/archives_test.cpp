@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "library/activation.h"
 #include "library/archives.h"
+#include "base/sichere_datei.h"
 #include "test_support.h"
 
 namespace zelo {
@@ -34,9 +36,9 @@ TEST(Archives, SlotsAndFallBacks)
 
     ArchivSatz a;
     a.ArchiveOeffnen(dir.file("medium"), dir.file("installed"), kopf, ed, dir.str());
-    // The installed archive is created when missing.
-    EXPECT_TRUE(std::filesystem::exists(dir.file("installed")));
-    EXPECT_TRUE(a.slot(ArchivSlot::Bibliothek).offen());
+    // A missing installed archive is never created: its slot stays empty.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("installed")));
+    EXPECT_FALSE(a.slot(ArchivSlot::Bibliothek).offen());
     EXPECT_EQ(a.slot(ArchivSlot::Medium).laenge, 6);
     EXPECT_EQ(lesen(a.HandleFuer(kQuelleMedium), 6), "MEDIUM");
     EXPECT_EQ(lesen(a.HandleFuer(kQuelleVorgaenger), 11), "PREDECESSOR");
@@ -59,6 +61,38 @@ TEST(Archives, SlotsAndFallBacks)
     a.ArchiveSchliessen();
     for (int s = 0; s < kArchivSlots; ++s) EXPECT_FALSE(a.slot(static_cast<ArchivSlot>(s)).offen());
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+}
+
+TEST(Archives, OnlyRegularFilesAreOpenedReadOnlyAndWithoutWaiting)
+{
+    TempDir dir;
+    const EditionProfile ed = profileForTitle("Brixa Zelo3");
+    testing::writeFile(dir.file("kit1"), "KIT1");
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir.file("folder"));
+    // Each name that is not a regular file, in the installed slot and a kit slot: a FIFO would
+    // block an ordinary open for ever.
+    const std::string keineDateien[] = {dir.file("fifo"), dir.file("folder"), "/dev/null", dir.file("missing")};
+    for (const std::string& pfad : keineDateien) {
+        KatalogKopf kopf;
+        kopf.KitArchiv1 = dir.file("kit1");
+        kopf.KitArchiv2 = pfad;
+        ArchivSatz a;
+        a.ArchiveOeffnen("", pfad, kopf, ed, dir.str());
+        EXPECT_FALSE(a.slot(ArchivSlot::Bibliothek).offen()) << pfad;
+        EXPECT_FALSE(a.slot(ArchivSlot::Kit2).offen()) << pfad;
+        ASSERT_TRUE(a.slot(ArchivSlot::Kit1).offen()) << pfad;
+        EXPECT_EQ(::fcntl(a.slot(ArchivSlot::Kit1).fd, F_GETFL) & (O_ACCMODE | O_NONBLOCK), O_RDONLY) << pfad;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+    // The installed archive, too, is opened read only.
+    testing::writeFile(dir.file("installed"), "INSTALLED");
+    ArchivSatz a;
+    a.ArchiveOeffnen("", dir.file("installed"), KatalogKopf{}, ed, dir.str());
+    ASSERT_TRUE(a.slot(ArchivSlot::Bibliothek).offen());
+    EXPECT_EQ(::fcntl(a.slot(ArchivSlot::Bibliothek).fd, F_GETFL) & O_ACCMODE, O_RDONLY);
+    std::string inhalt;
+    EXPECT_FALSE(DateiLesen(dir.file("fifo"), inhalt));
 }
 
 TEST(Archives, PredecessorNamesPerEdition)

@@ -10,6 +10,7 @@
 #include "mixfile/mix_fixture.h"
 #include "playback/mix_befehle.h"
 #include "support/dienst_doubles.h"
+#include "support/stereo_welle.h"
 
 namespace zelo {
 namespace {
@@ -271,6 +272,48 @@ TEST(MixBefehle, FailedLoadKeepsTheCurrentMix)
     EXPECT_EQ(r.mixAnzeige, "");
     ASSERT_EQ(r.u.meldungen.gezeigt.size(), 1u) << "the reader says the file is not a mix";
     EXPECT_EQ(r.u.meldungen.gezeigt[0].prompt[0].slot, kTextMixUngueltig);
+}
+
+TEST(MixBefehle, LoadingNamesEachMissingSoundOnce)
+{
+    // A user sample whose file is gone, used by two blocks, and one whose file is there.
+    Rig r;
+    const std::string weg = r.u.ordner / "weg.wav", da = r.u.ordner / "da.wav";
+    for (const std::string& w : {weg, da})
+        ASSERT_TRUE(test::schreibeStereoWelle(w, std::vector<short>(std::size_t(r.u.profil.TaktSamples) * 2, 300)));
+    const int nrWeg = SampleAnmelden(r.u.bib, weg, "Weg", "", 0, 12);
+    const int nrDa = SampleAnmelden(r.u.bib, da, "Da", "", 0, 12);
+    ASSERT_GT(nrWeg, 0);
+    ASSERT_GT(nrDa, 0);
+    ASSERT_GE(r.song.spuren.BlockSetzen(0, 0, nrWeg), 0);
+    ASSERT_GE(r.song.spuren.BlockSetzen(1, 0, nrWeg), 0);
+    ASSERT_GE(r.song.spuren.BlockSetzen(2, 0, nrDa), 0);
+    const std::string mix = r.u.ordner / "fehlend.mix";
+    ASSERT_TRUE(MixSchreiben(mix, 0, r.song, r.u.kontext));
+    std::filesystem::remove(weg);
+    r.u.bib.katalog[nrWeg] = SampleInfo{};
+
+    r.d.LadeDialog = [&](const std::string&) { return mix; };
+    r.song.spuren.MixGeaendert = false;
+    r.befehle.MixLadenBefehl();
+    EXPECT_EQ(r.song.spuren[2].Anzahl, 1);
+    ASSERT_EQ(r.u.meldungen.gezeigt.size(), 1u);
+    const std::string text = r.u.meldungen.gezeigt[0].prompt.at(0).text;
+    EXPECT_NE(text.find(weg), std::string::npos) << text;
+    EXPECT_EQ(text.find(weg), text.rfind(weg)) << "named once: " << text;
+    EXPECT_EQ(text.find(da), std::string::npos) << text;
+
+    // With its waves embedded, and no folder that can take them: the folder is named too.
+    ASSERT_TRUE(MixSchreiben(mix, -1, r.song, r.u.kontext));
+    std::filesystem::remove(da);
+    r.u.bib.katalog[nrDa] = SampleInfo{};
+    DateiAnlegen(r.u.ordner / "datei", "x");
+    r.u.kontext.MixWavesPfad = r.u.ordner / "datei/MIXWAVES/";
+    r.befehle.MixLadenBefehl();
+    ASSERT_EQ(r.u.meldungen.gezeigt.size(), 2u);
+    const std::string zweiter = r.u.meldungen.gezeigt[1].prompt.at(0).text;
+    EXPECT_NE(zweiter.find(r.u.kontext.MixWavesPfad + " cannot be created"), std::string::npos) << zweiter;
+    EXPECT_NE(zweiter.find(da), std::string::npos) << zweiter;
 }
 
 TEST(MixBefehle, ReadOnlyFileIsReadThroughATemporaryCopy)

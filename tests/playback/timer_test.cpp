@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "playback/timer_schritt.h"
 #include "playback/buehne.h"
+#include "playback/sample_quellen.h"
 #include "support/dienst_doubles.h"
 
 namespace zelo {
@@ -286,6 +288,55 @@ TEST(TimerSchritt, PlaybackCountsItsStepsForTheSpaceKey)
     s.play.Spielt = false;
     s.schritte(3);
     EXPECT_EQ(s.play.SpielSchritte, 3) << "counts only while playing";
+}
+
+}  // namespace
+}  // namespace zelo
+
+namespace zelo {
+namespace {
+
+TEST(TimerSchritt, SamplesTheEngineCannotPlayAreNamedOnceAfterThePlayback)
+{
+    TimerBuehne s;
+    const std::string fehlt = "/nonexistent/zelo/verloren.wav";
+    PlayRequest r;
+    r.source = SampleSource{fehlt, 0, 0};
+    r.duration = 40000;
+    s.play.Spielt = true;
+    s.engine.APlay(r);
+    ASSERT_TRUE(s.engine.waitForDecodes(10000));
+    s.schritte(3);
+    EXPECT_TRUE(s.u.meldungen.gezeigt.empty()) << "not while it plays";
+    s.play.Spielt = false;
+    s.schritte(3);
+    ASSERT_EQ(s.u.meldungen.gezeigt.size(), 1u);
+    const std::string text = s.u.meldungen.gezeigt[0].prompt.at(0).text;
+    EXPECT_NE(text.find(fehlt), std::string::npos) << text;
+    // Played again: nothing new to say.
+    s.engine.APlay(r);
+    ASSERT_TRUE(s.engine.waitForDecodes(10000));
+    s.schritte(3);
+    EXPECT_EQ(s.u.meldungen.gezeigt.size(), 1u);
+
+    // A library sample whose archive is missing: the archive is named, once.
+    const std::string archiv = s.u.ordner / "fehlendes-archiv";
+    ArchivSatz archive;
+    archive.ArchiveOeffnen("", archiv, KatalogKopf{}, s.u.profil, "");
+    s.u.bib.katalog[3].ArchivPos = 0;
+    s.u.bib.katalog[3].ArchivLaenge = 4000;
+    KatalogQuellen quellen(s.u.bib.katalog, archive);
+    Wiedergabe w{s.u.profil, s.song.spuren, s.laengen, quellen, s.engine, s.stufe, s.play, s.u.meldungen};
+    TimerSchritt t{s.b, w, 0};
+    for (int mal = 0; mal < 2; ++mal) {
+        w.PlaySample(3, 0, 0, 40000, 0, 0);
+        s.uhr += kTimerAbstand;
+        t();
+    }
+    ASSERT_EQ(s.u.meldungen.gezeigt.size(), 2u);
+    const std::string archivText = s.u.meldungen.gezeigt[1].prompt.at(0).text;
+    EXPECT_NE(archivText.find(archiv + " is missing"), std::string::npos) << archivText;
+    EXPECT_FALSE(std::filesystem::exists(archiv));
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include <QCloseEvent>
 #include <QImage>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -369,6 +372,35 @@ TEST(SingleInstance, SecondStartReachesTheFirst)
     EinzelInstanz fremd(QString::fromStdString((t.path() / "other").string()));
     EXPECT_FALSE(fremd.andereNachVorne(200)) << "another user's folder is another instance";
     EXPECT_NE(EinzelInstanz::socketName(ordner), EinzelInstanz::socketName(ordner + "2"));
+}
+
+TEST(SingleInstance, SocketLiesInAFolderOnlyTheUserCanEnter)
+{
+    qtApp();
+    TempDir t;
+    const QString ordner = QString::fromStdString((t.path() / "zelo").string());
+    const QByteArray laufzeit = qgetenv("XDG_RUNTIME_DIR");
+    fs::create_directories(t.path() / "run");
+    // With a runtime folder, and without one (then the shared temporary folder is the parent).
+    for (const std::string& wert : {(t.path() / "run").string(), std::string()}) {
+        SCOPED_TRACE(wert);
+        if (wert.empty()) qunsetenv("XDG_RUNTIME_DIR");
+        else qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(wert));
+        const fs::path name = EinzelInstanz::socketName(ordner).toStdString();
+        ASSERT_FALSE(name.empty());
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.parent_path().c_str(), &st), 0) << name;
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << name;
+        EXPECT_EQ(st.st_uid, ::getuid());
+        EXPECT_NE(name.parent_path(), fs::temp_directory_path()) << "not in the shared folder";
+        EinzelInstanz e(ordner);
+        EXPECT_TRUE(e.werden([] {}));
+        EinzelInstanz zweite(ordner);
+        EXPECT_TRUE(zweite.andereNachVorne(200));
+    }
+    if (laufzeit.isNull()) qunsetenv("XDG_RUNTIME_DIR");
+    else qputenv("XDG_RUNTIME_DIR", laufzeit);
 }
 
 TEST(SingleInstance, LeftOverSocketFileIsTakenOver)
