@@ -8,18 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "screenui/qt_app.h"
+
 namespace zelo {
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "screenui_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt objects must not outlive the application at exit.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
 
 TextTabellen texte()
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screenui/qt_app.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,17 +17,6 @@
 
 namespace zelo {
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "screenui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 ? static_cast<QApplication*>(QCoreApplication::instance())
-                                 : new QApplication(argc, argv);
-    return *a;
-}
 
 struct Schirm {
     ScreenData data;
