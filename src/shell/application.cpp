@@ -11,6 +11,7 @@
 #include "screen/hilfe_anzeige.h"
 #include "screen/meldung_box.h"
 #include "screen/menues.h"
+#include "screen/bild_speicher.h"
 #include "screen/data_file.h"
 #include "screen/objekte.h"
 #include "base/copy_if_newer.h"
@@ -883,7 +884,7 @@ void ZeloApp::introZeigen()
     const std::string name = std::string("zelo34") + asciiLower(pfade.BildKennbuchstabe);
     QImage bild;
     for (const std::string& n : {name, name + ".png", name + ".bmp"})
-        if (const auto p = findeDatendatei(pfade.GrafikPfad, n); p && bild.load(q(p->string()))) break;
+        if (const auto p = findeDatendatei(pfade.GrafikPfad, n); p && !(bild = bildAusDatei(p->string())).isNull()) break;
     if (bildschirm->z.LogoTon) {
         if (const auto logo = findeDatendatei(pfade.ProgrammPfad, "logo.wav")) engine->DPlayFile(logo->string(), 0, 0);
     }

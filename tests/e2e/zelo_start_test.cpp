@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include <csignal>
 
 namespace {
@@ -232,6 +234,36 @@ TEST(ZeloStart, BrokenDataFilesNeverStopTheStart)
     EXPECT_FALSE(QDir(baum.path() + "/Zelo/SCRATCH").exists());
     signal(p, SIGTERM);
     ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(ZeloStart, PipesInPlaceOfDataFilesNeverStopTheStart)
+{
+    // Named pipes with no writer where the start reads its texts, constants, layout, title and
+    // pictures: opening one for reading would wait for ever, so each is passed over like a
+    // missing file and the start reaches its main loop.
+    QTemporaryDir baum;
+    const QString programm = baum.path() + "/Zelo/zelo/zelo";
+    ASSERT_TRUE(QDir().mkpath(programm + "/GRAFIKI"));
+    ASSERT_TRUE(QFile::copy(kZelo, programm + "/zelo"));
+    QFile(programm + "/zelo").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char* name : {"TITLE", "k6inf", "v_Zelo3", "pkonst", "fonts", "k_1280", "k_640", "k_800", "seiten",
+                             "qzlog", "GRAFIKI/zelo34i.png", "GRAFIKI/null.cur", "GRAFIKI/erase.cur"}) {
+        const QByteArray pfad = QFile::encodeName(programm + "/" + name);
+        ASSERT_EQ(::mkfifo(pfad.constData(), 0600), 0) << name;
+    }
+
+    QTemporaryDir konfig;
+    QProcess p;
+    p.setProcessEnvironment(umgebung(konfig.path(), "yes"));
+    p.start(programm + "/zelo", {"--screen", "1280x960"});
+    ASSERT_TRUE(laeuftNoch(p, 3000)) << p.readAllStandardError().toStdString();
+    // Only a program past its start answers the quit signal through its quit path.
+    signal(p, SIGTERM);
+    const bool beendet = p.waitForFinished(15000);
+    if (!beendet) p.kill();
+    ASSERT_TRUE(beendet) << "the start still waits on a pipe";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
 }
 
