@@ -3,6 +3,7 @@
 #include "engine/units.h"
 
 #include "base/sichere_datei.h"
+#include "base/verwaiste_dateien.h"
 
 #include <sndfile.h>
 #include <soxr.h>
@@ -340,18 +341,13 @@ DecodeResult decodeSample(const SampleSource& source, std::int64_t longestFrames
 
 namespace {
 
-// When this process began (close enough: when its static data was set up), less two seconds:
-// file times come from a coarser clock, so a file written at once may seem a little older.
-const std::filesystem::file_time_type kProcessStart =
-    std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
-
-bool isPendingWaveName(const std::string& name)
+bool isPendingWaveName(std::string_view name)
 {
     // "." + a wave's name + "." + six characters of mkstemp.
     if (name.size() < 1 + 4 + 1 + 6 || name[0] != '.' || name[name.size() - 7] != '.') return false;
     for (std::size_t i = name.size() - 6; i < name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    std::string ext = name.substr(name.size() - 11, 4);
+    std::string ext(name.substr(name.size() - 11, 4));
     for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".wav";
 }
@@ -360,17 +356,7 @@ bool isPendingWaveName(const std::string& name)
 
 void removeStaleWaveTemporaries(const std::string& folder)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!isPendingWaveName(name)) continue;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        std::error_code e2;
-        const auto written = fs::last_write_time(it->path(), e2);
-        if (!e2 && written < kProcessStart) fs::remove(it->path(), e2);
-    }
+    VerwaisteEntfernen(folder, isPendingWaveName);
 }
 
 bool openPendingWave(const std::string& target, PendingWave& wave)

@@ -62,7 +62,7 @@ struct PendingWave {
 };
 // Removes temporary wave files in the folder that were left by a killed process: ours by their
 // name (".NAME.wav.XXXXXX"), regular, owned by this user and last written before this process
-// started. openPendingWave does it for its target's folder; start-up for the export folder.
+// started. openPendingWave does it for its target's folder; the start does it in the program's own folders.
 void removeStaleWaveTemporaries(const std::string& folder);
 // Opens the temporary file (with the mode of ErsatzRechte(target)); false when it cannot be created.
 bool openPendingWave(const std::string& target, PendingWave& wave);

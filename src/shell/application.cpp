@@ -4,6 +4,7 @@
 #include "controls/installieren.h"
 #include "controls/regler_steuerung.h"
 #include "library/activation.h"
+#include "library/catalog.h"
 #include "library/vorhoeren.h"
 #include "playback/mix_anbindung.h"
 #include "playback/timer_schritt.h"
@@ -21,6 +22,8 @@
 #include "shell/main_window.h"
 #include "playback/wiedergabe_anbindung.h"
 #include "base/platform.h"
+#include "base/verwaiste_dateien.h"
+#include "engine/sample_store.h"
 #include "shell/quit_signal.h"
 #include "shell/single_instance.h"
 #include "base/text.h"
@@ -87,6 +90,21 @@ const std::map<int, std::string>& ersatzTexte()
         {151, "Sound output"},
     };
     return texte;
+}
+
+// A killed run leaves the temporary files of the safe file writer and of wave exports in the
+// folders it wrote to; only ours (by name, owner and age) go, and only this instance runs here.
+void entferneVerwaisteTemporaere(std::vector<std::string> ordner, const Pfade& pfade)
+{
+    ordner.push_back(pfade.WindowsPfad);
+    BibliotheksPfade mixe;
+    mixe.WindowsPfad = pfade.WindowsPfad;
+    mixe.MixWurzel = pfade.MixWurzel;
+    ordner.push_back(StandardArbeitsPfad(mixe));
+    for (const std::string& o : ordner) {
+        VerwaisteEntfernen(o, IstSichereAusgabeTemp);
+        removeStaleWaveTemporaries(o);
+    }
 }
 
 }  // namespace
@@ -662,6 +680,7 @@ bool ZeloApp::FLoad1()
     if (subsysteme.online) subsysteme.online->OnlineFenster();
     // 10: save folders, in the product root or, when that is read-only, in the user's data folder.
     legeSpeicherOrdnerAn(profil, pfade);
+    entferneVerwaisteTemporaere(speicherOrdner(profil, pfade), pfade);
     return true;
 }
 

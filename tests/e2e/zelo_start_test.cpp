@@ -2,7 +2,9 @@
 // loop and ends through the quit path on SIGTERM, one instance per user, broken data files.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -264,6 +266,48 @@ TEST(ZeloStart, PipesInPlaceOfDataFilesNeverStopTheStart)
     if (!beendet) p.kill();
     ASSERT_TRUE(beendet) << "the start still waits on a pipe";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(ZeloStart, StaleTemporariesOfAKilledRunAreRemovedAtTheStart)
+{
+    // What a run killed while saving or exporting leaves: the safe writer's and the wave
+    // export's temporary files in the settings, save and mix folders, last written long ago.
+    QTemporaryDir baum;
+    const QString programm = baum.path() + "/Zelo/zelo/zelo";
+    ASSERT_TRUE(QDir().mkpath(programm));
+    ASSERT_TRUE(QFile::copy(kZelo, programm + "/zelo"));
+    QFile(programm + "/zelo").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTemporaryDir konfig;
+    struct Fall {
+        QString pfad;
+        bool entfernt;
+    };
+    const Fall faelle[] = {
+        {konfig.path() + "/zelo/zelo.ini.tmpAb12Cd", true},
+        {konfig.path() + "/zelo/b_zelo3/song.mix.tmpQx9z0K", true},
+        {baum.path() + "/Zelo/EFFECSAV/.kette.wav.Zz81aB", true},
+        {baum.path() + "/Zelo/MIXWAVES/.song.wav.a1B2c3", true},
+        {baum.path() + "/Zelo/MIXWAVES/song.wav", false},
+        {konfig.path() + "/zelo/notizen.tmp", false},
+    };
+    const QDateTime alt = QDateTime::currentDateTime().addDays(-1);
+    for (const Fall& f : faelle) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(f.pfad).path()));
+        QFile datei(f.pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("halb geschrieben");
+        datei.flush();
+        ASSERT_TRUE(datei.setFileTime(alt, QFileDevice::FileModificationTime));
+    }
+
+    QProcess p;
+    p.setProcessEnvironment(umgebung(konfig.path(), "yes"));
+    p.start(programm + "/zelo", {"--screen", "1280x960"});
+    ASSERT_TRUE(laeuftNoch(p, 3000)) << p.readAllStandardError().toStdString();
+    for (const Fall& f : faelle) EXPECT_EQ(!QFileInfo::exists(f.pfad), f.entfernt) << f.pfad.toStdString();
+    signal(p, SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitCode(), 0);
 }
 
