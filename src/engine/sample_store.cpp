@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 #include <utility>
 
 namespace zelo {
@@ -200,6 +201,13 @@ void appendStereo(std::vector<float>& out, const float* in, sf_count_t frames, i
     }
 }
 
+// The reason given for a sample over the limit, with the limit in minutes of sound.
+std::string tooLong(std::int64_t longestFrames)
+{
+    const std::int64_t minutes = longestFrames / (std::int64_t(kSampleRate) * 60);
+    return "longer than a sample can be: at most " + std::to_string(minutes) + " minutes fit in memory";
+}
+
 DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrames)
 {
     DecodeResult result;
@@ -220,7 +228,7 @@ DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrame
     // A header may claim any rate: the output length is checked before anything is allocated
     // for it, and again while reading, since some formats (MP3, OGG) only know it roughly.
     if (outputFrames(info.frames, info.samplerate) > longestFrames) {
-        result.error = "longer than a sample can be";
+        result.error = tooLong(longestFrames);
         return result;
     }
     const int channels = info.channels;
@@ -284,7 +292,7 @@ DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrame
         if (got <= 0) break;
         total += got;
         if (outputFrames(total, info.samplerate) > longestFrames) {
-            result.error = "longer than a sample can be";
+            result.error = tooLong(longestFrames);
             return result;
         }
         if (convert) {
@@ -324,6 +332,23 @@ DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrame
 
 }  // namespace
 
+std::int64_t longestFramesFor(std::int64_t memoryBytes)
+{
+    if (memoryBytes <= 0) return kLongestSampleFrames;
+    const std::int64_t bytesPerFrame = 2 * std::int64_t(sizeof(float));
+    return std::min(kLongestSampleFrames, memoryBytes / 2 / bytesPerFrame);
+}
+
+std::int64_t longestDecodedFrames()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return kLongestSampleFrames;
+    const std::int64_t memory =
+        std::int64_t(pages) > INT64_MAX / pageSize ? INT64_MAX : std::int64_t(pages) * pageSize;
+    return longestFramesFor(memory);
+}
+
 DecodeResult decodeSample(const SampleSource& source, std::int64_t longestFrames)
 {
     try {
@@ -334,7 +359,7 @@ DecodeResult decodeSample(const SampleSource& source, std::int64_t longestFrames
         return result;
     } catch (const std::length_error&) {
         DecodeResult result;
-        result.error = "longer than a sample can be";
+        result.error = tooLong(longestFrames);
         return result;
     }
 }
