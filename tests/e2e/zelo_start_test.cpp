@@ -54,6 +54,16 @@ bool laeuftNoch(QProcess& p, int ms)
 
 void signal(QProcess& p, int sig) { ::kill(static_cast<pid_t>(p.processId()), sig); }
 
+// A product tree of its own below `baum`, holding only the binary; its program folder, or
+// empty when it could not be made.
+QString programmBaum(const QTemporaryDir& baum)
+{
+    const QString programm = baum.path() + "/Zelo/zelo/zelo";
+    if (!QDir().mkpath(programm) || !QFile::copy(kZelo, programm + "/zelo")) return {};
+    QFile(programm + "/zelo").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return programm;
+}
+
 TEST(ZeloCommandLine, HelpVersionAndExportFailures)
 {
     const Ergebnis hilfe = laufe({"--help"});
@@ -208,10 +218,8 @@ TEST(ZeloStart, BrokenDataFilesNeverStopTheStart)
 {
     // A product tree of its own: the program folder holds the binary and damaged files.
     QTemporaryDir baum;
-    const QString programm = baum.path() + "/Zelo/zelo/zelo";
-    ASSERT_TRUE(QDir().mkpath(programm));
-    ASSERT_TRUE(QFile::copy(kZelo, programm + "/zelo"));
-    QFile(programm + "/zelo").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString programm = programmBaum(baum);
+    ASSERT_FALSE(programm.isEmpty());
     const QByteArray muell("\x00\xff\xfe garbage \"unclosed\n,,,\n\x01\x02\n999999999999999999999\n-5\n", 60);
     for (const char* name : {"k6inf", "v_Zelo3", "pkonst", "fonts", "k_1280", "k_640", "k_800", "seiten"}) {
         QFile f(programm + "/" + name);
@@ -245,10 +253,9 @@ TEST(ZeloStart, PipesInPlaceOfDataFilesNeverStopTheStart)
     // pictures: opening one for reading would wait for ever, so each is passed over like a
     // missing file and the start reaches its main loop.
     QTemporaryDir baum;
-    const QString programm = baum.path() + "/Zelo/zelo/zelo";
+    const QString programm = programmBaum(baum);
+    ASSERT_FALSE(programm.isEmpty());
     ASSERT_TRUE(QDir().mkpath(programm + "/GRAFIKI"));
-    ASSERT_TRUE(QFile::copy(kZelo, programm + "/zelo"));
-    QFile(programm + "/zelo").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const char* name : {"TITLE", "k6inf", "v_Zelo3", "pkonst", "fonts", "k_1280", "k_640", "k_800", "seiten",
                              "qzlog", "GRAFIKI/zelo34i.png", "GRAFIKI/null.cur", "GRAFIKI/erase.cur"}) {
         const QByteArray pfad = QFile::encodeName(programm + "/" + name);
@@ -274,10 +281,8 @@ TEST(ZeloStart, StaleTemporariesOfAKilledRunAreRemovedAtTheStart)
     // What a run killed while saving or exporting leaves: the safe writer's and the wave
     // export's temporary files in the settings, save and mix folders, last written long ago.
     QTemporaryDir baum;
-    const QString programm = baum.path() + "/Zelo/zelo/zelo";
-    ASSERT_TRUE(QDir().mkpath(programm));
-    ASSERT_TRUE(QFile::copy(kZelo, programm + "/zelo"));
-    QFile(programm + "/zelo").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString programm = programmBaum(baum);
+    ASSERT_FALSE(programm.isEmpty());
     QTemporaryDir konfig;
     struct Fall {
         QString pfad;
