@@ -1,5 +1,6 @@
 #include "base/platform.h"
 
+#include "base/sichere_datei.h"
 #include "base/text.h"
 
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 #include <thread>
 
@@ -133,9 +133,9 @@ std::string anwendungsTitel(const std::optional<std::string>& option, const fs::
 {
     if (option && !option->empty()) return *option;
     if (const auto datei = findeDatendatei(programmPfad, "title")) {
-        std::ifstream in(*datei, std::ios::binary);
         std::string zeile;
-        if (in && std::getline(in, zeile)) {
+        if (DateiLesen(datei->string(), zeile) && !zeile.empty()) {
+            zeile.erase(std::min(zeile.find('\n'), zeile.size()));
             // A byte-order mark written by an editor is not part of the title.
             if (zeile.rfind("\xEF\xBB\xBF", 0) == 0) zeile.erase(0, 3);
             const auto anfang = zeile.find_first_not_of(" \t\r");

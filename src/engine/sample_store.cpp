@@ -3,6 +3,7 @@
 #include "engine/units.h"
 
 #include "base/sichere_datei.h"
+#include "base/verwaiste_dateien.h"
 
 #include <sndfile.h>
 #include <soxr.h>
@@ -23,6 +24,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 #include <utility>
 
 namespace zelo {
@@ -199,6 +201,13 @@ void appendStereo(std::vector<float>& out, const float* in, sf_count_t frames, i
     }
 }
 
+// The reason given for a sample over the limit, with the limit in minutes of sound.
+std::string tooLong(std::int64_t longestFrames)
+{
+    const std::int64_t minutes = longestFrames / (std::int64_t(kSampleRate) * 60);
+    return "longer than a sample can be: at most " + std::to_string(minutes) + " minutes fit in memory";
+}
+
 DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrames)
 {
     DecodeResult result;
@@ -219,7 +228,7 @@ DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrame
     // A header may claim any rate: the output length is checked before anything is allocated
     // for it, and again while reading, since some formats (MP3, OGG) only know it roughly.
     if (outputFrames(info.frames, info.samplerate) > longestFrames) {
-        result.error = "longer than a sample can be";
+        result.error = tooLong(longestFrames);
         return result;
     }
     const int channels = info.channels;
@@ -283,7 +292,7 @@ DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrame
         if (got <= 0) break;
         total += got;
         if (outputFrames(total, info.samplerate) > longestFrames) {
-            result.error = "longer than a sample can be";
+            result.error = tooLong(longestFrames);
             return result;
         }
         if (convert) {
@@ -323,6 +332,23 @@ DecodeResult decodeChecked(const SampleSource& source, std::int64_t longestFrame
 
 }  // namespace
 
+std::int64_t longestFramesFor(std::int64_t memoryBytes)
+{
+    if (memoryBytes <= 0) return kLongestSampleFrames;
+    const std::int64_t bytesPerFrame = 2 * std::int64_t(sizeof(float));
+    return std::min(kLongestSampleFrames, memoryBytes / 2 / bytesPerFrame);
+}
+
+std::int64_t longestDecodedFrames()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return kLongestSampleFrames;
+    const std::int64_t memory =
+        std::int64_t(pages) > INT64_MAX / pageSize ? INT64_MAX : std::int64_t(pages) * pageSize;
+    return longestFramesFor(memory);
+}
+
 DecodeResult decodeSample(const SampleSource& source, std::int64_t longestFrames)
 {
     try {
@@ -333,25 +359,20 @@ DecodeResult decodeSample(const SampleSource& source, std::int64_t longestFrames
         return result;
     } catch (const std::length_error&) {
         DecodeResult result;
-        result.error = "longer than a sample can be";
+        result.error = tooLong(longestFrames);
         return result;
     }
 }
 
 namespace {
 
-// When this process began (close enough: when its static data was set up), less two seconds:
-// file times come from a coarser clock, so a file written at once may seem a little older.
-const std::filesystem::file_time_type kProcessStart =
-    std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
-
-bool isPendingWaveName(const std::string& name)
+bool isPendingWaveName(std::string_view name)
 {
     // "." + a wave's name + "." + six characters of mkstemp.
     if (name.size() < 1 + 4 + 1 + 6 || name[0] != '.' || name[name.size() - 7] != '.') return false;
     for (std::size_t i = name.size() - 6; i < name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    std::string ext = name.substr(name.size() - 11, 4);
+    std::string ext(name.substr(name.size() - 11, 4));
     for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".wav";
 }
@@ -360,17 +381,7 @@ bool isPendingWaveName(const std::string& name)
 
 void removeStaleWaveTemporaries(const std::string& folder)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!isPendingWaveName(name)) continue;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        std::error_code e2;
-        const auto written = fs::last_write_time(it->path(), e2);
-        if (!e2 && written < kProcessStart) fs::remove(it->path(), e2);
-    }
+    VerwaisteEntfernen(folder, isPendingWaveName);
 }
 
 bool openPendingWave(const std::string& target, PendingWave& wave)

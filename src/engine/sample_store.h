@@ -40,11 +40,18 @@ struct DecodeResult {
     std::string error;
 };
 
+// The longest sample, in frames of 44100 Hz stereo float, that a machine with `memoryBytes` of
+// physical memory may hold decoded: half of that memory at most, and never more than
+// kLongestSampleFrames. A longer one is refused with a message instead of exhausting memory.
+std::int64_t longestFramesFor(std::int64_t memoryBytes);
+// longestFramesFor the physical memory of this machine (kLongestSampleFrames when unknown).
+std::int64_t longestDecodedFrames();
+
 // Decodes a whole sample (any format, rate and channel count) to 44100 Hz stereo float.
 // Values that are not finite become 0; a truncated file, an unreadable or non-audio file fails,
 // and so does a sample longer than longestFrames or one there is no memory for (never a
 // throw). Called on the decoding worker, or on the thread that loads.
-DecodeResult decodeSample(const SampleSource& source, std::int64_t longestFrames = kLongestSampleFrames);
+DecodeResult decodeSample(const SampleSource& source, std::int64_t longestFrames = longestDecodedFrames());
 
 // Length of a sample in frames of 44100 Hz output, without decoding; -1 when unusable.
 std::int64_t probeFrames(const SampleSource& source);
@@ -62,7 +69,7 @@ struct PendingWave {
 };
 // Removes temporary wave files in the folder that were left by a killed process: ours by their
 // name (".NAME.wav.XXXXXX"), regular, owned by this user and last written before this process
-// started. openPendingWave does it for its target's folder; start-up for the export folder.
+// started. openPendingWave does it for its target's folder; the start does it in the program's own folders.
 void removeStaleWaveTemporaries(const std::string& folder);
 // Opens the temporary file (with the mode of ErsatzRechte(target)); false when it cannot be created.
 bool openPendingWave(const std::string& target, PendingWave& wave);

@@ -1,9 +1,26 @@
 #include "screen/bild_speicher.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 
+#include "base/sichere_datei.h"
+
 namespace zelo {
+
+QImage bildAusDatei(const std::string& pfad)
+{
+    // The bytes come through the data-file open, which refuses a pipe or device instead of
+    // waiting on it; the format is taken from the content.
+    std::string daten;
+    if (!DateiLesen(pfad, daten)) return {};
+    QByteArray bytes = QByteArray::fromRawData(daten.data(), static_cast<qsizetype>(daten.size()));
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&puffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
 
 BildRecord BildSpeicher::ALoad(const std::string& pfad)
 {
@@ -16,9 +33,7 @@ BildRecord BildSpeicher::ALoad(const std::string& pfad)
         if (it != cache_.end() && it->second.groesse == groesse && it->second.zeit == zeit)
             return aufnehmen(it->second.bild, pfad);
     }
-    QImageReader reader(QString::fromStdString(pfad));
-    reader.setDecideFormatFromContent(true);
-    QImage bild = reader.read();
+    QImage bild = bildAusDatei(pfad);
     if (bild.isNull()) {
         cache_.erase(pfad);
         BildRecord leer;

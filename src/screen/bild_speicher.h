@@ -16,6 +16,10 @@
 
 namespace zelo {
 
+// A picture file decoded by its content; a null image when it cannot be read or is not a
+// regular file. Any thread.
+QImage bildAusDatei(const std::string& pfad);
+
 class BildSpeicher {
 public:
     // The picture as a record; handle 0 (and size 0) when the file cannot be read.

@@ -1,10 +1,9 @@
 #include "screen/data_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "base/platform.h"
+#include "base/sichere_datei.h"
 #include "base/text.h"
 
 namespace zelo {
@@ -23,9 +22,9 @@ std::optional<fs::path> findDataFile(const fs::path& folder, const std::string& 
 std::vector<std::string> readDataLines(const fs::path& file)
 {
     std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return lines;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only a regular file is read: a pipe or device under the name would stall the start.
+    std::string content;
+    if (!DateiLesen(file.string(), content)) return lines;
     // Editors on this platform may put a UTF-8 byte order mark first; it is no part of the
     // first line (which is a key in the language file).
     std::size_t start = content.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;

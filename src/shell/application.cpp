@@ -4,6 +4,7 @@
 #include "controls/installieren.h"
 #include "controls/regler_steuerung.h"
 #include "library/activation.h"
+#include "library/catalog.h"
 #include "library/vorhoeren.h"
 #include "playback/mix_anbindung.h"
 #include "playback/timer_schritt.h"
@@ -11,6 +12,7 @@
 #include "screen/hilfe_anzeige.h"
 #include "screen/meldung_box.h"
 #include "screen/menues.h"
+#include "screen/bild_speicher.h"
 #include "screen/data_file.h"
 #include "screen/objekte.h"
 #include "base/copy_if_newer.h"
@@ -20,6 +22,8 @@
 #include "shell/main_window.h"
 #include "playback/wiedergabe_anbindung.h"
 #include "base/platform.h"
+#include "base/verwaiste_dateien.h"
+#include "engine/sample_store.h"
 #include "shell/quit_signal.h"
 #include "shell/single_instance.h"
 #include "base/text.h"
@@ -86,6 +90,21 @@ const std::map<int, std::string>& ersatzTexte()
         {151, "Sound output"},
     };
     return texte;
+}
+
+// A killed run leaves the temporary files of the safe file writer and of wave exports in the
+// folders it wrote to; only ours (by name, owner and age) go, and only this instance runs here.
+void entferneVerwaisteTemporaere(std::vector<std::string> ordner, const Pfade& pfade)
+{
+    ordner.push_back(pfade.WindowsPfad);
+    BibliotheksPfade mixe;
+    mixe.WindowsPfad = pfade.WindowsPfad;
+    mixe.MixWurzel = pfade.MixWurzel;
+    ordner.push_back(StandardArbeitsPfad(mixe));
+    for (const std::string& o : ordner) {
+        VerwaisteEntfernen(o, IstSichereAusgabeTemp);
+        removeStaleWaveTemporaries(o);
+    }
 }
 
 }  // namespace
@@ -661,6 +680,7 @@ bool ZeloApp::FLoad1()
     if (subsysteme.online) subsysteme.online->OnlineFenster();
     // 10: save folders, in the product root or, when that is read-only, in the user's data folder.
     legeSpeicherOrdnerAn(profil, pfade);
+    entferneVerwaisteTemporaere(speicherOrdner(profil, pfade), pfade);
     return true;
 }
 
@@ -883,7 +903,7 @@ void ZeloApp::introZeigen()
     const std::string name = std::string("zelo34") + asciiLower(pfade.BildKennbuchstabe);
     QImage bild;
     for (const std::string& n : {name, name + ".png", name + ".bmp"})
-        if (const auto p = findeDatendatei(pfade.GrafikPfad, n); p && bild.load(q(p->string()))) break;
+        if (const auto p = findeDatendatei(pfade.GrafikPfad, n); p && !(bild = bildAusDatei(p->string())).isNull()) break;
     if (bildschirm->z.LogoTon) {
         if (const auto logo = findeDatendatei(pfade.ProgrammPfad, "logo.wav")) engine->DPlayFile(logo->string(), 0, 0);
     }

@@ -1,6 +1,9 @@
 #include "shell/pointer.h"
 
+#include <QImage>
 #include <QPixmap>
+
+#include "screen/bild_speicher.h"
 
 namespace zelo {
 
@@ -24,10 +27,10 @@ void Mauszeiger::setze(Zeigerform form)
 void Mauszeiger::ladeBilder(const std::filesystem::path& nullCur, const std::filesystem::path& eraseCur)
 {
     auto lade = [](const std::filesystem::path& pfad, QCursor& ziel) {
-        QPixmap bild;
-        if (pfad.empty() || !bild.load(QString::fromStdString(pfad.string()))) return;
+        const QImage bild = pfad.empty() ? QImage() : bildAusDatei(pfad.string());
+        if (bild.isNull()) return;
         // The hot spot of the eraser is its top-left corner, where it touches the blocks.
-        ziel = QCursor(bild, 0, 0);
+        ziel = QCursor(QPixmap::fromImage(bild), 0, 0);
     };
     lade(nullCur, unsichtbar_);
     lade(eraseCur, radierer_);

@@ -2,12 +2,16 @@
 // loop and ends through the quit path on SIGTERM, one instance per user, broken data files.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -49,6 +53,16 @@ bool laeuftNoch(QProcess& p, int ms)
 }
 
 void signal(QProcess& p, int sig) { ::kill(static_cast<pid_t>(p.processId()), sig); }
+
+// A product tree of its own below `baum`, holding only the binary; its program folder, or
+// empty when it could not be made.
+QString programmBaum(const QTemporaryDir& baum)
+{
+    const QString programm = baum.path() + "/Zelo/zelo/zelo";
+    if (!QDir().mkpath(programm) || !QFile::copy(kZelo, programm + "/zelo")) return {};
+    QFile(programm + "/zelo").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return programm;
+}
 
 TEST(ZeloCommandLine, HelpVersionAndExportFailures)
 {
@@ -204,10 +218,8 @@ TEST(ZeloStart, BrokenDataFilesNeverStopTheStart)
 {
     // A product tree of its own: the program folder holds the binary and damaged files.
     QTemporaryDir baum;
-    const QString programm = baum.path() + "/Zelo/zelo/zelo";
-    ASSERT_TRUE(QDir().mkpath(programm));
-    ASSERT_TRUE(QFile::copy(kZelo, programm + "/zelo"));
-    QFile(programm + "/zelo").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString programm = programmBaum(baum);
+    ASSERT_FALSE(programm.isEmpty());
     const QByteArray muell("\x00\xff\xfe garbage \"unclosed\n,,,\n\x01\x02\n999999999999999999999\n-5\n", 60);
     for (const char* name : {"k6inf", "v_Zelo3", "pkonst", "fonts", "k_1280", "k_640", "k_800", "seiten"}) {
         QFile f(programm + "/" + name);
@@ -230,6 +242,75 @@ TEST(ZeloStart, BrokenDataFilesNeverStopTheStart)
     for (const char* ordner : {"EFFECSAV", "TIMESAV", "RECSAV", "MIXWAVES", "WEBWAVES", "ANIMATOR", "HYPER"})
         EXPECT_TRUE(QDir(baum.path() + "/Zelo/" + ordner).exists()) << ordner;
     EXPECT_FALSE(QDir(baum.path() + "/Zelo/SCRATCH").exists());
+    signal(p, SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(ZeloStart, PipesInPlaceOfDataFilesNeverStopTheStart)
+{
+    // Named pipes with no writer where the start reads its texts, constants, layout, title and
+    // pictures: opening one for reading would wait for ever, so each is passed over like a
+    // missing file and the start reaches its main loop.
+    QTemporaryDir baum;
+    const QString programm = programmBaum(baum);
+    ASSERT_FALSE(programm.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(programm + "/GRAFIKI"));
+    for (const char* name : {"TITLE", "k6inf", "v_Zelo3", "pkonst", "fonts", "k_1280", "k_640", "k_800", "seiten",
+                             "qzlog", "GRAFIKI/zelo34i.png", "GRAFIKI/null.cur", "GRAFIKI/erase.cur"}) {
+        const QByteArray pfad = QFile::encodeName(programm + "/" + name);
+        ASSERT_EQ(::mkfifo(pfad.constData(), 0600), 0) << name;
+    }
+
+    QTemporaryDir konfig;
+    QProcess p;
+    p.setProcessEnvironment(umgebung(konfig.path(), "yes"));
+    p.start(programm + "/zelo", {"--screen", "1280x960"});
+    ASSERT_TRUE(laeuftNoch(p, 3000)) << p.readAllStandardError().toStdString();
+    // Only a program past its start answers the quit signal through its quit path.
+    signal(p, SIGTERM);
+    const bool beendet = p.waitForFinished(15000);
+    if (!beendet) p.kill();
+    ASSERT_TRUE(beendet) << "the start still waits on a pipe";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(ZeloStart, StaleTemporariesOfAKilledRunAreRemovedAtTheStart)
+{
+    // What a run killed while saving or exporting leaves: the safe writer's and the wave
+    // export's temporary files in the settings, save and mix folders, last written long ago.
+    QTemporaryDir baum;
+    const QString programm = programmBaum(baum);
+    ASSERT_FALSE(programm.isEmpty());
+    QTemporaryDir konfig;
+    struct Fall {
+        QString pfad;
+        bool entfernt;
+    };
+    const Fall faelle[] = {
+        {konfig.path() + "/zelo/zelo.ini.tmpAb12Cd", true},
+        {konfig.path() + "/zelo/b_zelo3/song.mix.tmpQx9z0K", true},
+        {baum.path() + "/Zelo/EFFECSAV/.kette.wav.Zz81aB", true},
+        {baum.path() + "/Zelo/MIXWAVES/.song.wav.a1B2c3", true},
+        {baum.path() + "/Zelo/MIXWAVES/song.wav", false},
+        {konfig.path() + "/zelo/notizen.tmp", false},
+    };
+    const QDateTime alt = QDateTime::currentDateTime().addDays(-1);
+    for (const Fall& f : faelle) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(f.pfad).path()));
+        QFile datei(f.pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("halb geschrieben");
+        datei.flush();
+        ASSERT_TRUE(datei.setFileTime(alt, QFileDevice::FileModificationTime));
+    }
+
+    QProcess p;
+    p.setProcessEnvironment(umgebung(konfig.path(), "yes"));
+    p.start(programm + "/zelo", {"--screen", "1280x960"});
+    ASSERT_TRUE(laeuftNoch(p, 3000)) << p.readAllStandardError().toStdString();
+    for (const Fall& f : faelle) EXPECT_EQ(!QFileInfo::exists(f.pfad), f.entfernt) << f.pfad.toStdString();
     signal(p, SIGTERM);
     ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitCode(), 0);

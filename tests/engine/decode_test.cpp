@@ -286,3 +286,35 @@ TEST(EngineDecode, CacheStaysWithinItsBudget)
 }
 
 }  // namespace zelo
+
+namespace zelo {
+using namespace zelo::test;
+
+TEST(EngineDecode, ASampleIsHeldOnlyWhenItFitsInHalfTheMemory)
+{
+    // Stereo float takes 8 bytes a frame; half the machine's memory at most, three hours at most.
+    struct Case {
+        std::int64_t memoryBytes;
+        std::int64_t longestFrames;
+    };
+    const std::int64_t gib = std::int64_t(1) << 30;
+    const Case cases[] = {{gib, gib / 16},
+                          {4 * gib, 4 * gib / 16},
+                          {64 * gib, kLongestSampleFrames},
+                          {0, kLongestSampleFrames}};
+    for (const Case& c : cases) EXPECT_EQ(longestFramesFor(c.memoryBytes), c.longestFrames) << c.memoryBytes;
+    EXPECT_GT(longestDecodedFrames(), 0);
+    EXPECT_LE(longestDecodedFrames(), kLongestSampleFrames);
+
+    // Over the limit: refused before decoding it whole, and the message gives the limit.
+    TempFolder folder;
+    const std::string path = folder.file("lang.wav");
+    writeSound(path, constantSound(std::int64_t(44100) * 121, 0.1f, 0.1f, 1, 44100), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    const DecodeResult result = decodeSample(SampleSource{path, 0, 0}, std::int64_t(44100) * 120);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.samples.empty());
+    EXPECT_NE(result.error.find("longer than a sample can be"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("at most 2 minutes"), std::string::npos) << result.error;
+}
+
+}  // namespace zelo
