@@ -72,6 +72,8 @@ DateiDialog::DateiDialog(Art a, const TextTabellen& texte, const std::string& or
     case Art::WaveImport:
         titel = dlgText(texte, "DLG_IMPORT_TITLE", "Import wave or MP3");
         filter = dlgText(texte, "DLG_LI_FILEFILTER", "Samples (*.wav, *.mp3)|*.wav;*.mp3");
+        // Every format the decoder reads can be imported, not only the two the texts name.
+        filter += "|Other sound files|*.aif;*.aiff;*.flac;*.ogg;*.oga|All files|*";
         break;
     }
     setWindowTitle(q(titel));

@@ -56,6 +56,7 @@ std::map<std::string, std::string> inhalt(const std::string& ordner)
 struct ImportImProgramm : e2e::ProgrammFixture {
     std::string ordner;
     int dialoge = 0;
+    std::string filter;  // the name filters the dialog offered
 
     void SetUp() override
     {
@@ -70,7 +71,9 @@ struct ImportImProgramm : e2e::ProgrammFixture {
         d().mixAnbindung->dialoge.zeigen = [this, namen](QDialog& dialog) {
             ++dialoge;
             auto* datei = dynamic_cast<DateiDialog*>(&dialog);
-            if (!datei || namen.empty()) return int(QDialog::Rejected);
+            if (!datei) return int(QDialog::Rejected);
+            filter = datei->datei->nameFilters().join(";;").toStdString();
+            if (namen.empty()) return int(QDialog::Rejected);
             datei->datei->setDirectory(QString::fromStdString(ordner));
             QString text;
             for (const auto& n : namen) text += "\"" + QString::fromStdString(n) + "\" ";
@@ -101,6 +104,8 @@ TEST_F(ImportImProgramm, ThreeFilesBecomeThreeSamplesOfGroup12WithTheirFolder)
     laufe(100);
 
     ASSERT_EQ(dialoge, 1);
+    for (const char* endung : {"*.wav", "*.mp3", "*.flac", "*.ogg", "*.aiff"})
+        EXPECT_NE(filter.find(endung), std::string::npos) << endung << " in " << filter;
     const auto samples = nutzerSamples();
     ASSERT_EQ(samples.size(), vorher + 3);
     std::map<std::string, std::string> dateien;
