@@ -49,6 +49,7 @@ void ImportAnbindung::WaveImport(Bildschirm& b)
     if (!dialoge) return;
     if (b.hooks.zeiger) b.hooks.zeiger("normal");
     ImportNummer = 0;
+    letzterFehler.clear();
     const std::string start = !ImportOrdner.empty() ? ImportOrdner : (ArbeitsPfad ? ArbeitsPfad() : std::string());
     const WaveImportWahl wahl = dialoge->waveImport(start, false);
     if (b.hooks.AllStop) b.hooks.AllStop("Normal");
@@ -57,7 +58,11 @@ void ImportAnbindung::WaveImport(Bildschirm& b)
     for (const std::string& pfad : wahl.dateien) {
         const std::string ordner = ordnerVon(pfad);
         const int nummer = Anmelden ? Anmelden(pfad, pfad.substr(ordner.size()), mitTrenner(ordner)) : 0;
-        if (nummer < 0) break;
+        if (nummer < 0) {
+            // A file the decoder refused says why; a cancel needs no word.
+            if (!letzterFehler.empty()) b.Textanzeige("Status", pfad.substr(ordner.size()) + ": " + letzterFehler, 0);
+            break;
+        }
         ImportNummer = nummer;
     }
     if (ListenNeu) ListenNeu();

@@ -127,6 +127,7 @@ TEST_F(ImportImProgramm, AUsersOwnWaveIsNeverReplacedAndACancelLeavesTheFolderAs
 {
     ASSERT_NO_FATAL_FAILURE(schreibeTon(ordner + "/a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2));
     ASSERT_NO_FATAL_FAILURE(schreibeTon(ordner + "/a.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 2));
+    std::ofstream(ordner + "/kaputt.mp3") << "words, not sound";
     const auto anfang = inhalt(ordner);
     const std::size_t vorher = nutzerSamples().size();
 
@@ -135,7 +136,10 @@ TEST_F(ImportImProgramm, AUsersOwnWaveIsNeverReplacedAndACancelLeavesTheFolderAs
         const char* was;
         std::vector<std::string> namen;
         int abbruchBei;
-    } faelle[] = {{"dialog", {}, 2000}, {"decoding", {"a.mp3"}, 600}, {"start", {"a.mp3"}, 0}};
+    } faelle[] = {{"dialog", {}, 2000},
+                  {"decoding", {"a.mp3"}, 600},
+                  {"start", {"a.mp3"}, 0},
+                  {"undecodable", {"kaputt.mp3", "a.mp3"}, 2000}};
     for (const Fall& f : faelle) {
         waehle(f.namen);
         d().importAnbindung->Fortschritt = [&f](int p) { return p < f.abbruchBei; };
@@ -144,6 +148,7 @@ TEST_F(ImportImProgramm, AUsersOwnWaveIsNeverReplacedAndACancelLeavesTheFolderAs
         EXPECT_EQ(inhalt(ordner), anfang) << f.was;
         EXPECT_EQ(nutzerSamples().size(), vorher) << f.was;
     }
+    EXPECT_NE(d().importAnbindung->letzterFehler, "") << "the refused file's reason is kept";
 
     // Decoded to the end: the user's a.wav keeps its bytes, the wave goes beside it.
     waehle({"a.mp3"});
