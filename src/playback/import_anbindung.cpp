@@ -102,7 +102,7 @@ bool ImportAnbindung::Mp3Vorbereiten(std::string& pfad)
 
 void installiereImport(Bildschirm& b, ImportAnbindung& a)
 {
-    a.bildschirmTeil = b.teile.anmelden(TeilRang::Anzeige, std::make_unique<ImportTeil>(b, a));
+    a.bildschirmTeil = b.teile.anmelden(TeilRang::Import, std::make_unique<ImportTeil>(b, a));
 }
 
 }  // namespace zelo
