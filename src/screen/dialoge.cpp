@@ -72,6 +72,8 @@ DateiDialog::DateiDialog(Art a, const TextTabellen& texte, const std::string& or
     case Art::WaveImport:
         titel = dlgText(texte, "DLG_IMPORT_TITLE", "Import wave or MP3");
         filter = dlgText(texte, "DLG_LI_FILEFILTER", "Samples (*.wav, *.mp3)|*.wav;*.mp3");
+        // Every format the decoder reads can be imported, not only the two the texts name.
+        filter += "|Other sound files|*.aif;*.aiff;*.flac;*.ogg;*.oga|All files|*";
         break;
     }
     setWindowTitle(q(titel));
@@ -81,7 +83,9 @@ DateiDialog::DateiDialog(Art a, const TextTabellen& texte, const std::string& or
     datei->setWindowFlags(Qt::Widget);
     datei->setOption(QFileDialog::DontUseNativeDialog, true);
     datei->setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    datei->setFileMode(speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    datei->setFileMode(speichern                   ? QFileDialog::AnyFile
+                       : art == Art::WaveImport ? QFileDialog::ExistingFiles
+                                                : QFileDialog::ExistingFile);
     layout->addWidget(datei);
     if (art == Art::MixSpeichern) {
         auto* felder = new QFormLayout;
@@ -158,12 +162,17 @@ std::string DateiDialoge::waveExport(std::int64_t megabytes, const std::string& 
     return d.gewaehlt();
 }
 
-std::string DateiDialoge::waveImport(const std::string& ordner, bool fuerEditor)
+WaveImportWahl DateiDialoge::waveImport(const std::string& ordner, bool fuerEditor)
 {
     DateiDialog d(DateiDialog::Art::WaveImport, texte_, ordner, eltern);
     (void)fuerEditor;  // the same dialog serves the sample editor
-    if (ausfuehren(d) != QDialog::Accepted) return {};
-    return d.gewaehlt();
+    WaveImportWahl w;
+    const int r = ausfuehren(d);
+    // The folder the user ended in counts even when nothing was chosen.
+    w.ordner = d.datei->directory().absolutePath().toStdString();
+    if (r != QDialog::Accepted) return w;
+    for (const QString& f : d.datei->selectedFiles()) w.dateien.push_back(f.toStdString());
+    return w;
 }
 
 // ---- Rename dialog ---------------------------------------------------------------------------

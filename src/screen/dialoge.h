@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "screen/texts.h"
 #include "base/settings_store.h"
@@ -51,6 +52,12 @@ public:
     std::string gewaehlt() const;
 };
 
+// The files chosen in the import dialog (none when cancelled) and the folder it ended in.
+struct WaveImportWahl {
+    std::vector<std::string> dateien;
+    std::string ordner;
+};
+
 class DateiDialoge {
 public:
     explicit DateiDialoge(const TextTabellen& texte) : texte_(texte) {}
@@ -62,7 +69,7 @@ public:
     std::string mixLaden(const std::string& ordner);
     std::optional<MixSpeicherFelder> mixSpeichern(const std::string& ordner, const MixSpeicherFelder& vorgabe);
     std::string waveExport(std::int64_t megabytes, const std::string& ordner);
-    std::string waveImport(const std::string& ordner, bool fuerEditor);
+    WaveImportWahl waveImport(const std::string& ordner, bool fuerEditor);
 
 private:
     int ausfuehren(QDialog& d);

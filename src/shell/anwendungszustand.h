@@ -32,6 +32,7 @@ class TimerSchritt;
 class HilfeAnzeige;
 class Vorhoerer;
 struct MixAnbindung;
+struct ImportAnbindung;
 
 struct Anwendungszustand {
     Anwendungszustand(const EditionProfile& profil, Einstellungen& einstellungen, BibliothekDienste& dienste,
@@ -61,6 +62,7 @@ struct Anwendungszustand {
     MixDienste mixDienste;
     std::unique_ptr<MixBefehle> mixBefehle;
     std::unique_ptr<MixAnbindung> mixAnbindung;
+    std::unique_ptr<ImportAnbindung> importAnbindung;  // uses the mix commands' dialogs
     AnzeigeTeilZeiger anzeige;
     std::unique_ptr<Vorhoerer> vorhoerer;
     std::unique_ptr<Anordnung> anordnung;

@@ -6,6 +6,7 @@
 #include "library/activation.h"
 #include "library/catalog.h"
 #include "library/vorhoeren.h"
+#include "playback/import_anbindung.h"
 #include "playback/mix_anbindung.h"
 #include "playback/timer_schritt.h"
 #include "screen/dialoge.h"
@@ -263,6 +264,11 @@ void ZeloApp::bibliothekVerbinden()
     d.hauptszene = [this] { bildschirm->SzeneAktivieren("Hauptbild", 0); };
     d.arrangementLeeren = [this] { MixDatenLoeschen(daten().song); };
     d.startMix = [this](const std::string& pfad) { startMixLaden(pfad); };
+    // MP3 data is decoded into a wave beside it, under the progress window of the import.
+    d.mp3Vorbereiten = [this](std::string& pfad) {
+        if (!daten_ || !daten_->importAnbindung) return true;
+        return daten_->importAnbindung->Mp3Vorbereiten(pfad);
+    };
 }
 
 Anwendungszustand& ZeloApp::daten()
@@ -374,6 +380,15 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     };
     d.anzeige = installiereAnzeige(b, d.wiedergabe, d.song.mixEinstellungen, std::move(sicht));
     installiereMixBefehle(b, ma);
+    d.importAnbindung = std::make_unique<ImportAnbindung>();
+    ImportAnbindung& ia = *d.importAnbindung;
+    ia.dialoge = &ma.dialoge;
+    ia.fenster = fenster.get();
+    ia.ArbeitsPfad = [&d] { return d.bibliothek.kopf.ArbeitsPfad; };
+    ia.Anmelden = [&d](const std::string& pfad, const std::string& name, const std::string& name2) {
+        return SampleAnmelden(d.bibliothek, pfad, name, name2, 0, 12);
+    };
+    installiereImport(b, ia);
 
     // 2: pre-listening and the arrangement view.
     d.vorhoerer = std::make_unique<Vorhoerer>(*engine, d.bibliothek.katalog, profil);
@@ -478,6 +493,14 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         GruppenSortieren(d.gruppen, d.bibliothek.katalog, d.gruppen.SortModus);
     };
     md.AllStop = [&d] { d.wiedergabe.AllStop("Normal"); };
+    // Imported samples join the lists, which start again at their top.
+    d.importAnbindung->ListenNeu = [&d] {
+        d.mixDienste.GruppenListenNeu();
+        ListeZuruecksetzen(d.gruppen, d.bibliothek.dienste);
+        d.anordnung->l.ListeZeile = 0;
+        d.anordnung->l.ListeZielZeile = 0;
+        if (d.regler) d.regler->reglerSetzen(obj::R_Liste, 32767);
+    };
 
     // 3: the controls, last: they wrap the studio routing, commands, keys and quick stop.
     d.regler = std::make_unique<ReglerSteuerung>(b, d.song, d.play, profil, engine.get(), endstufe.get());

@@ -19,6 +19,7 @@ public:
     std::function<void()> hauptszene;
     std::function<void()> arrangementLeeren;
     std::function<void(const std::string&)> startMix;
+    std::function<bool(std::string&)> mp3Vorbereiten;
 
     int Meldung(const std::string& t, int stil, const std::string& titel) override
     {
@@ -41,6 +42,7 @@ public:
     {
         if (arrangementLeeren) arrangementLeeren();
     }
+    bool Mp3Vorbereiten(std::string& pfad) override { return mp3Vorbereiten ? mp3Vorbereiten(pfad) : true; }
     void StartMixLaden(const std::string& pfad) override
     {
         if (startMix) startMix(pfad);

@@ -199,9 +199,10 @@ TEST_F(ProgrammTest, EscapeWindowCloseAndSigtermAskTheQuitQuestionInTheSkinnedBo
 TEST_F(ProgrammTest, TheScreensPartsAreRegisteredInRankOrderAndLeaveWithTheirOwners)
 {
     d();
-    EXPECT_EQ(b().teile.raenge(), (std::vector<TeilRang>{TeilRang::Regler, TeilRang::Anordnung, TeilRang::MixBefehle,
-                                                         TeilRang::Anzeige, TeilRang::Wiedergabe, TeilRang::Anwendung}));
-    // The controls, the arrangement view, the display and the mix commands own their parts.
+    EXPECT_EQ(b().teile.raenge(),
+              (std::vector<TeilRang>{TeilRang::Regler, TeilRang::Anordnung, TeilRang::MixBefehle, TeilRang::Import,
+                                     TeilRang::Anzeige, TeilRang::Wiedergabe, TeilRang::Anwendung}));
+    // The controls, the arrangement view, the display, the import and the mix commands own their parts.
     d().teileAbbauen();
     EXPECT_EQ(b().teile.raenge(), (std::vector<TeilRang>{TeilRang::Wiedergabe, TeilRang::Anwendung}));
 }
