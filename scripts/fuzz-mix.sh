@@ -6,11 +6,14 @@ cd "$(dirname "$0")/.."
 SEKUNDEN="${1:-60}"
 OUT="build-fuzz-mix"
 mkdir -p "$OUT/corpus"
-# The reader's own libraries: mixfile, arrangement, library (without the pre-listening part,
-# which plays through the engine) and base.
+# The reader's own libraries: mixfile, arrangement, library (without the pre-listening and the
+# wave import, which work through the engine) and base.
 QUELLEN=(src/mixfile/*.cpp src/arrangement/*.cpp src/base/*.cpp tests/mixfile/fuzz_mix_lesen.cpp)
 for datei in src/library/*.cpp; do
-  [ "$datei" = src/library/vorhoeren.cpp ] || QUELLEN+=("$datei")
+  case "$datei" in
+    src/library/vorhoeren.cpp | src/library/wave_import.cpp) ;;
+    *) QUELLEN+=("$datei") ;;
+  esac
 done
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc "${QUELLEN[@]}" $(pkg-config --cflags --libs sndfile) -o "$OUT/fuzz_mix_lesen"
