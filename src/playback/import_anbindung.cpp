@@ -66,7 +66,8 @@ void ImportAnbindung::WaveImport(Bildschirm& b)
         ImportNummer = nummer;
     }
     if (ListenNeu) ListenNeu();
-    b.AktiviereGruppe(obj::B_Gruppe12, false, "");
+    // The user samples of group 12 are the page of the "My sounds" button, the twelfth.
+    b.AktiviereGruppe(obj::B_Gruppe11, false, "");
     if (b.hooks.zeiger) b.hooks.zeiger("normal");
 }
 

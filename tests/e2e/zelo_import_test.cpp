@@ -119,7 +119,7 @@ TEST_F(ImportImProgramm, ThreeFilesBecomeThreeSamplesOfGroup12WithTheirFolder)
     EXPECT_EQ(dateien["b.flac"], ordner + "/b.flac");
     EXPECT_EQ(dateien["c.mp3"], ordner + "/c.wav") << "the MP3 is played from the wave beside it";
     EXPECT_TRUE(VonUnsGeschrieben(ordner + "/c.wav"));
-    EXPECT_EQ(b().z.aktuelleGruppe, obj::B_Gruppe12) << "the page of group 12 shows them";
+    EXPECT_EQ(b().z.aktuelleGruppe, obj::B_Gruppe11) << "the page of group 12, the \"My sounds\" button, shows them";
     EXPECT_EQ(d().importAnbindung->ImportOrdner, fs::path(ordner).string());
 }
 
