@@ -20,6 +20,7 @@
 #include "drums/drum_dienst.h"
 #include "effects/effekt_dienst.h"
 #include "online/online_dienst.h"
+#include "shell/datei_ziehen.h"
 #include "shell/main_window.h"
 #include "playback/wiedergabe_anbindung.h"
 #include "base/platform.h"
@@ -471,6 +472,7 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         return UmbenennenZeigen(screen.texte, name, name2, {}, false, fenster.get());
     };
     installiereAnordnung(b, an);
+    dateiZiehenVerbinden(*fenster, b, an);
 
     // The view steps of a mix load: marker and view to bar 0, every track and the ruler
     // drawn, the mixer showing the mix.

@@ -1,6 +1,10 @@
 #include "shell/main_window.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,6 +12,26 @@
 #include <QWheelEvent>
 
 namespace zelo {
+
+namespace {
+
+// The local files a drag carries; without any, its text (an address, a path) as one item.
+std::vector<std::string> ziehInhalt(const QMimeData* m)
+{
+    std::vector<std::string> daten;
+    if (!m) return daten;
+    if (m->hasUrls()) {
+        for (const QUrl& u : m->urls())
+            if (u.isLocalFile()) daten.push_back(u.toLocalFile().toStdString());
+    }
+    if (daten.empty() && m->hasText()) {
+        const QString t = m->text().trimmed();
+        if (!t.isEmpty()) daten.push_back(t.toStdString());
+    }
+    return daten;
+}
+
+}  // namespace
 
 xZelo::xZelo()
 {
@@ -101,6 +125,46 @@ void xZelo::mouseDoubleClickEvent(QMouseEvent* e)
 void xZelo::wheelEvent(QWheelEvent* e)
 {
     if (!weiter(e)) QWidget::wheelEvent(e);
+}
+
+void xZelo::dragEnterEvent(QDragEnterEvent* e)
+{
+    // A new drag never sees what an earlier one carried.
+    ziehDaten_ = ziehInhalt(e->mimeData());
+    ziehtHerein_ = !ziehDaten_.empty() && ziehenBeginnt && ziehenBeginnt(ziehDaten_, e->position().toPoint());
+    if (ziehtHerein_) e->acceptProposedAction();
+    else e->ignore();
+}
+
+void xZelo::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!ziehtHerein_) {
+        e->ignore();
+        return;
+    }
+    if (ziehenBewegt) ziehenBewegt(e->position().toPoint());
+    e->acceptProposedAction();
+}
+
+void xZelo::dragLeaveEvent(QDragLeaveEvent* e)
+{
+    if (ziehtHerein_ && ziehenVerlassen) ziehenVerlassen();
+    ziehtHerein_ = false;
+    ziehDaten_.clear();
+    e->accept();
+}
+
+void xZelo::dropEvent(QDropEvent* e)
+{
+    if (!ziehtHerein_) {
+        e->ignore();
+        return;
+    }
+    ziehtHerein_ = false;
+    const std::vector<std::string> daten = std::move(ziehDaten_);
+    ziehDaten_.clear();
+    e->acceptProposedAction();
+    if (abgelegt) abgelegt(daten, e->position().toPoint());
 }
 
 }  // namespace zelo

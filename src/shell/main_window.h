@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace zelo {
 
@@ -34,6 +36,14 @@ public:
     // Keys held down now (the timer step asks for key combinations).
     bool gehalten(int taste) const { return gehalten_.count(taste) != 0; }
 
+    // Files dragged from the desktop, in window pixels. What a drag carries is read afresh at
+    // each drag start: its local files, else its text. `ziehenBeginnt` answers whether the
+    // window takes the drag; only a taken drag moves, leaves or drops.
+    std::function<bool(const std::vector<std::string>& daten, QPoint punkt)> ziehenBeginnt;
+    std::function<void(QPoint punkt)> ziehenBewegt;
+    std::function<void()> ziehenVerlassen;
+    std::function<void(const std::vector<std::string>& daten, QPoint punkt)> abgelegt;
+
     // Lets the next close through (the orderly end closes the window itself).
     void schliessenErlauben() { schliessenErlaubt_ = true; }
 
@@ -48,6 +58,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     bool weiter(QEvent* e) { return eingabe && eingabe(e); }
@@ -55,6 +69,8 @@ private:
     QImage introBild_;
     bool schliessenErlaubt_ = false;
     std::set<int> gehalten_;
+    std::vector<std::string> ziehDaten_;
+    bool ziehtHerein_ = false;
 };
 
 }  // namespace zelo

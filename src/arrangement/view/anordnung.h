@@ -265,6 +265,16 @@ public:
     void BloeckeVerschieben(int zielSpur, std::int32_t zielTick, bool verschieben);
     void RechteckMarkieren(int x1, int y1, int x2, int y2, bool zuerstLeeren);
     int SampleAblegen(int x, int y, int sampleNr, bool fein);
+
+    // ---- files dragged from the desktop (datei_ablage.cpp); layout pixels of the pointer ----
+    // The block picture of the dragged file (its path or address) appears under the pointer.
+    void ZiehBildStarten(std::string ziehDatei, int x, int y);
+    void ZiehBildFolgen(int x, int y);
+    void ZiehBildAus();
+    // The drop: every local file is registered as a user sample of group 12, the first is
+    // placed under the picture in the arrangement scene, and the group lists are rebuilt.
+    // Returns the first file's sample number (0: none registered).
+    int DateienAblegen(const std::vector<std::string>& daten, int x, int y);
     void Kopieren(const std::string& name);
     void Ausschneiden(const std::string& name);
     void Einfuegen(const std::string& name, int zielSpur, std::int32_t versatz, bool danachLoeschen);
