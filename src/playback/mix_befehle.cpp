@@ -150,7 +150,9 @@ void MixBefehle::AnimNamen()
     if (d_.subsysteme.studios) d_.subsysteme.studios->AnimatorReset();
 }
 
-void MixBefehle::MixLadenBefehl()
+void MixBefehle::MixLadenBefehl() { MixOeffnen(std::string()); }
+
+void MixBefehle::MixOeffnen(const std::string& datei)
 {
     const std::string vorher = z_.AktuelleDatei;
     z_.AktuelleDatei.clear();
@@ -165,7 +167,7 @@ void MixBefehle::MixLadenBefehl()
             return;
         }
     }
-    const std::string wahl = d_.LadeDialog ? d_.LadeDialog(z_.MixOrdner) : std::string();
+    const std::string wahl = !datei.empty() ? datei : d_.LadeDialog ? d_.LadeDialog(z_.MixOrdner) : std::string();
     if (wahl.empty()) {
         z_.AktuelleDatei = vorher;
         rufe(d_.Zeiger, false);

@@ -79,6 +79,8 @@ public:
                MixBefehlZustand& zustand, MixDienste& dienste);
 
     void MixLadenBefehl();
+    // The same for a file named without the dialog (a mix dropped on the window).
+    void MixOeffnen(const std::string& datei);
     // Loads AktuelleDatei and applies it. False (and arrangement, MixName and AktuelleDatei as
     // they were) when the file could not be read.
     bool MixLaden(const std::string& modus);

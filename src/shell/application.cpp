@@ -472,7 +472,7 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         return UmbenennenZeigen(screen.texte, name, name2, {}, false, fenster.get());
     };
     installiereAnordnung(b, an);
-    dateiZiehenVerbinden(*fenster, b, an);
+    dateiZiehenVerbinden(*fenster, b, an, [&d](const std::string& mix) { d.mixBefehle->MixOeffnen(mix); });
 
     // The view steps of a mix load: marker and view to bar 0, every track and the ruler
     // drawn, the mixer showing the mix.

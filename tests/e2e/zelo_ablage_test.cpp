@@ -5,6 +5,8 @@
 #include "e2e/programm_start.h"
 #include "arrangement/view/anordnung.h"
 #include "library/catalog.h"
+#include "playback/mix_befehle.h"
+#include "shell/anwendungszustand.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,37 @@ TEST_F(AblageImProgramm, ADragLeavingTheWindowTakesThePictureAndItsFilesAway)
     // A drop without a new drag start brings nothing of the old drag back.
     lassFallen(*m, ueber(1, 2));
     EXPECT_EQ(gruppe12(), vorher);
+}
+
+TEST_F(AblageImProgramm, AMixDroppedOnTheWindowIsOpenedInAnyScene)
+{
+    const std::string demo = d().mixZustand.AktuelleDatei;
+    ASSERT_FALSE(demo.empty()) << "the program starts on its demo song";
+    const std::string kopie = ordner + "/Unser Lied.MIX";
+    fs::copy_file(demo, kopie);
+    const auto bloecke = [this] {
+        int n = 0;
+        for (int s = 0; s <= d().song.spuren.profil().SpurZahl; ++s) n += d().song.spuren[s].Anzahl;
+        return n;
+    };
+    const int vorher = bloecke();
+    ASSERT_GT(vorher, 0);
+    MixDatenLoeschen(d().song);
+    d().song.spuren.MixGeaendert = false;
+    ASSERT_EQ(bloecke(), 0);
+    const auto vorherSamples = gruppe12();
+
+    klicke(obj::B_Pads);
+    laufe(100);
+    std::unique_ptr<QMimeData> m(dateien({kopie}));
+    ASSERT_TRUE(betritt(*m, QPoint(400, 400)));
+    EXPECT_FALSE(an().Sampi.sichtbar) << "a mix shows no block picture";
+    bewege(*m, QPoint(420, 420));
+    lassFallen(*m, QPoint(420, 420));
+
+    EXPECT_EQ(d().mixZustand.AktuelleDatei, kopie);
+    EXPECT_EQ(bloecke(), vorher) << "the dropped mix is loaded";
+    EXPECT_EQ(gruppe12(), vorherSamples) << "a mix is not a sound";
 }
 
 }  // namespace
