@@ -264,7 +264,11 @@ void ZeloApp::bibliothekVerbinden()
     };
     d.hauptszene = [this] { bildschirm->SzeneAktivieren("Hauptbild", 0); };
     d.arrangementLeeren = [this] { MixDatenLoeschen(daten().song); };
-    d.startMix = [this](const std::string& pfad) { startMixLaden(pfad); };
+    // A mix named on the command line comes first; when it cannot be opened, the usual one.
+    d.startMix = [this](const std::string& pfad) {
+        if (!optionen.mixDatei.empty() && startMixLaden(optionen.mixDatei)) return;
+        startMixLaden(pfad);
+    };
     // MP3 data is decoded into a wave beside it, under the progress window of the import.
     d.mp3Vorbereiten = [this](std::string& pfad) {
         if (!daten_ || !daten_->importAnbindung) return true;

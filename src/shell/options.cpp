@@ -1,5 +1,6 @@
 #include "shell/options.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "base/text.h"
@@ -36,6 +37,18 @@ std::string titelListe()
     std::string liste;
     for (const char* t : kEditionen) liste += (liste.empty() ? "\"" : ", \"") + std::string(t) + "\"";
     return liste;
+}
+
+}  // namespace
+
+namespace {
+
+bool istMixName(const std::string& arg)
+{
+    if (arg.size() < 5) return false;
+    std::string endung = arg.substr(arg.size() - 4);
+    for (char& c : endung) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return endung == ".mix";
 }
 
 }  // namespace
@@ -100,6 +113,9 @@ Optionen leseOptionen(const std::vector<std::string>& argumente)
                 o.fehler = "unknown option " + arg;
                 o.nurUnbekannteOptionen = true;
             }
+        } else if (istMixName(arg)) {
+            // A file manager opens a mix with its path as the argument.
+            o.mixDatei = arg;
         }
         // Anything else only counts through the command-line text (a last "d" skips the intro).
     }
@@ -116,7 +132,7 @@ Optionen nachToolkit(Optionen gegeben, const std::vector<std::string>& rest)
 
 std::string hilfeText()
 {
-    return "Usage: zelo [options] [d]\n"
+    return "Usage: zelo [options] [FILE.mix] [d]\n"
            "Zelo, a loop-based music arranger.\n"
            "\n"
            "Options:\n"
@@ -130,6 +146,7 @@ std::string hilfeText()
            "                    render a mix to a wave file without a window; a missing\n"
            "                    sample makes it fail\n"
            "  --allow-missing   with --export: write the file without missing samples\n"
+           "  FILE.mix          open this mix instead of the last one\n"
            "  --help            show this help\n"
            "  --version         show the version\n"
            "\n"

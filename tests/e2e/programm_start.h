@@ -40,16 +40,19 @@ inline QApplication& qtApp()
 }
 
 // The start-up order of main up to the main loop; the user folder is XDG_CONFIG_HOME as set
-// by the caller; `titel` picks another edition, `programmOrdner` another product tree. Fatal
+// by the caller; `titel` picks another edition, `programmOrdner` another product tree,
+// `mehrArgumente` come before the last one ("d", no intro). Fatal
 // failures when a step fails (call it through ASSERT_NO_FATAL_FAILURE).
 inline void starteProgramm(std::unique_ptr<ZeloApp>& app, const std::string& titel = {},
-                           const std::string& programmOrdner = ZELO_PROGRAM_DIR)
+                           const std::string& programmOrdner = ZELO_PROGRAM_DIR,
+                           const std::vector<std::string>& mehrArgumente = {})
 {
     qtApp();
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(programmOrdner) / "seiten"))
         << "the product tree is built";
     std::vector<std::string> argumente = {"--window", "--screen", "1280x960", "d"};
     if (!titel.empty()) argumente.insert(argumente.begin(), {"--title", titel});
+    argumente.insert(argumente.end() - 1, mehrArgumente.begin(), mehrArgumente.end());
     app = std::make_unique<ZeloApp>(leseOptionen(argumente), programmOrdner);
     app->startWerte();
     ASSERT_TRUE(app->FLoad1());

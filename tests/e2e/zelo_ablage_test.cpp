@@ -239,5 +239,26 @@ TEST_F(AblageImProgramm, AMixDroppedOnTheWindowIsOpenedInAnyScene)
     EXPECT_EQ(gruppe12(), vorherSamples) << "a mix is not a sound";
 }
 
+// A file manager starts the program with the mix to open as its argument.
+TEST_F(AblageImProgramm, AMixNamedOnTheCommandLineIsOpenedAndABrokenOneFallsBackToTheUsualMix)
+{
+    const std::string demo = d().mixZustand.AktuelleDatei;
+    const std::string lied = ordner + "/Unser Lied.mix";
+    fs::copy_file(demo, lied);
+    std::ofstream(ordner + "/kaputt.mix") << "words, not a mix";
+    const struct {
+        std::string argument, erwartet;
+    } faelle[] = {{lied, lied}, {ordner + "/kaputt.mix", demo}, {ordner + "/fehlt.mix", demo}};
+    for (const auto& f : faelle) {
+        app.reset();
+        ASSERT_NO_FATAL_FAILURE(e2e::starteProgramm(app, {}, ZELO_PROGRAM_DIR, {f.argument}));
+        laufe(100);
+        EXPECT_EQ(d().mixZustand.AktuelleDatei, f.erwartet) << f.argument;
+        int bloecke = 0;
+        for (int s = 0; s <= d().song.spuren.profil().SpurZahl; ++s) bloecke += d().song.spuren[s].Anzahl;
+        EXPECT_GT(bloecke, 0) << f.argument;
+    }
+}
+
 }  // namespace
 }  // namespace zelo

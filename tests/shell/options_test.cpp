@@ -37,6 +37,25 @@ TEST(Options, RejectsBadInput)
     }
 }
 
+TEST(Options, AMixNamedOnTheCommandLineIsOpened)
+{
+    struct Fall {
+        std::vector<std::string> args;
+        std::string mix;
+    } faelle[] = {{{"/home/u/Lied.mix"}, "/home/u/Lied.mix"},
+                  {{"--title", "Calvo Zelo", "Mein Lied.MIX"}, "Mein Lied.MIX"},
+                  {{"Lied.mix", "d"}, "Lied.mix"},
+                  {{"--export", "a.mix", "b.wav"}, ""},
+                  {{"d"}, ""},
+                  {{".mix"}, ""},
+                  {{"notes.txt"}, ""}};
+    for (const Fall& f : faelle) {
+        const Optionen o = leseOptionen(f.args);
+        EXPECT_EQ(o.mixDatei, f.mix) << o.Kommandozeile;
+        EXPECT_EQ(o.fehler, "") << o.Kommandozeile;
+    }
+}
+
 TEST(Options, TitlesAreTheEditionsInAnyCase)
 {
     for (const char* t : {"Brixa Zelo3", "brixa zelo4", "CALVO ZELO", "Norvik Style Zelo", "Zelo Special Edition2"})
