@@ -391,7 +391,8 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     };
     installiereImport(b, ia);
     // Recording: a take becomes a user sample of the recordings, placed where recording began.
-    d.aufnahme = std::make_unique<AufnahmeSteuerung>(b, d.wiedergabe, d.song.spuren, pfade.RecSavPfad, pfade.WindowsPfad);
+    d.aufnahme =
+        std::make_unique<AufnahmeSteuerung>(b, d.wiedergabe, d.song.spuren, pfade.RecSavPfad, pfade.WindowsPfad);
     AufnahmeDienste& rd = d.aufnahme->dienste;
     rd.Anmelden = [&d](const std::string& pfad, const std::string& name, const std::string& name2, int gruppe) {
         return SampleAnmelden(d.bibliothek, pfad, name, name2, 0, gruppe);
