@@ -91,7 +91,8 @@ struct ZeloAufnahme : e2e::ProgrammFixture {
     {
         const int ppt = d().anordnung->a.PixelProTakt;
         const QRect r = fensterRechteck(kLineal);
-        QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, QPoint(r.x() + (n - 1) * ppt + ppt / 2, r.center().y()));
+        const QPoint zelle(r.x() + (n - 1) * ppt + ppt / 2, r.center().y());
+        QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, zelle);
         laufe(30);
     }
     int nutzerSamples()
@@ -180,6 +181,19 @@ TEST_F(ZeloAufnahme, ARecordingErrorStopsEverythingAndIsShownOnce)
     laufe(100);
     ASSERT_EQ(meldungen.size(), 1u);
     EXPECT_EQ(meldungen[0], app->text(14));
+}
+
+// An input that cannot be opened: the message says so, nothing records or plays.
+TEST_F(ZeloAufnahme, AnInputThatCannotBeOpenedIsShownAndNothingStarts)
+{
+    ::setenv("ZELO_AUDIO_INPUT", ("file:" + eingabeDatei + ".fehlt").c_str(), 1);
+    klicke(kAufnahmeKnopf);
+    EXPECT_FALSE(d().play.Aufnahme);
+    EXPECT_FALSE(d().play.Spielt);
+    EXPECT_EQ(b().zustand(kAufnahmeKnopf), 0);
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_EQ(meldungen[0], app->text(12));
+    EXPECT_FALSE(fs::exists(d().aufnahme->Datei()));
 }
 
 }  // namespace
