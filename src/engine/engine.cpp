@@ -227,6 +227,7 @@ void Engine::Impl::renderAudio(std::int16_t* out, int frames)
             MixCommand c;
             while (mixCommands.pop(c)) mixer.apply(c);
             mixer.render(buf, n);
+            if (mixer.running()) recorder.capture(n);  // the input frames of these output frames
             if (OutputCore* core = stage.load(std::memory_order_acquire)) core->process(buf, n);
             pubPosition.store(mixer.position(), std::memory_order_release);
             pubOutFrames.fetch_add(n, std::memory_order_release);
@@ -647,6 +648,7 @@ std::int64_t Engine::REffekt(const std::string& keyword, std::int64_t value)
     if (k == "getplaybuffer") return std::int64_t(reinterpret_cast<std::intptr_t>(m.ring16.data()));
     if (k == "getplaybufferbreite") return 4 * m.chunkBytes;
     if (k == "playsimmulation") return 0;
+    if (k == "recmode") m.recorder.roll(value != 0);
     // "RecMode", "DrumMute", "KonvertMode", "StretchMode", "StretchRegler", "LoopMode", "MetroStart",
     // "MetroStop": kept for the features that use them; an idle engine answers 0.
     if (k.rfind("get", 0) != 0) m.keywords[k] = value;
@@ -670,15 +672,27 @@ int Engine::RTimer()
     return 0;
 }
 
-// ---- Recording: idle until its issue -----------------------------------------------------------
+// ---- Recording (engine/aufnahme.h) -----------------------------------------------------------
 
-int Engine::ARecTest(const std::string&) { return 0; }
-int Engine::ARecDuplex(const std::string&) { return 0; }
-int Engine::ARecStop() { return 0; }
-int Engine::ARecTimer() { return 0; }
-int Engine::ARecPegel(int) { return 0; }
-void Engine::ARecInput(int value) { impl_->keywords["recinput"] = value; }
-int Engine::AGetInput() { return int(impl_->keywords.count("recinput") ? impl_->keywords["recinput"] : 16384); }
+int Engine::ARecTest(const std::string& file)
+{
+    std::string input = impl_->options.input;
+    if (input.empty())
+        if (const char* env = std::getenv("ZELO_AUDIO_INPUT")) input = env;
+    return impl_->recorder.arm(input, file, impl_->noDuplex);
+}
+
+int Engine::ARecDuplex(const std::string&)
+{
+    impl_->noDuplex = !Recorder::duplexWorks();
+    return impl_->noDuplex ? 0 : 1;
+}
+
+int Engine::ARecStop() { return impl_->recorder.stop(); }
+int Engine::ARecTimer() { return impl_->recorder.timer(); }
+int Engine::ARecPegel(int which) { return impl_->recorder.level(which); }
+void Engine::ARecInput(int value) { impl_->recorder.setGain(value); }
+int Engine::AGetInput() { return impl_->recorder.gain(); }
 
 // ---- Drives -----------------------------------------------------------------------------------
 

@@ -34,6 +34,9 @@ struct EngineOptions {
     AudioMode audio = AudioMode::Auto;
     // Upper bound of decoded sample data kept in memory (bytes).
     std::int64_t cacheBytes = std::int64_t(768) * 1024 * 1024;
+    // The recording input: "file:PATH" records a wave file (see engine/aufnahme.h); empty:
+    // ZELO_AUDIO_INPUT when set, else PortAudio's default input device.
+    std::string input;
 };
 
 // Where a play request's sound data lies: a whole file, or a slice of an open archive
@@ -121,13 +124,13 @@ public:
     std::int64_t RpDrum(const std::string& keyword, const void* address, std::int64_t value);
     int RTimer();                                // status bits (0 idle)
 
-    // ---- Recording (arrives with its own issue; answers as an idle engine) ----
-    int ARecTest(const std::string& file);
-    int ARecDuplex(const std::string& mode);
-    int ARecStop();
-    int ARecTimer();
-    int ARecPegel(int which);
-    void ARecInput(int value);
+    // ---- Recording (engine/aufnahme.h): the take starts with the output after "RecMode" 1 ----
+    int ARecTest(const std::string& file);       // arms a take into `file`: 0 fails, 1 armed with a warning, 2 armed
+    int ARecDuplex(const std::string& mode);     // "test": 1 when the devices play and record at once
+    int ARecStop();                              // ends the take (file replaced atomically); 0x10: it failed
+    int ARecTimer();                             // 0x10 once when the take failed, else 0
+    int ARecPegel(int which);                    // 1: take level, 0: input level; 0..32767
+    void ARecInput(int value);                   // input gain 0..32767 (32767 = as it comes)
     int AGetInput();
 
     // ---- Drives: free and total megabytes of the file system holding a path ----

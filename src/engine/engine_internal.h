@@ -1,6 +1,7 @@
 #pragma once
 // Inside the engine: shared by engine.cpp and output_stage.cpp only.
 
+#include "engine/aufnahme.h"
 #include "engine/booster.h"
 #include "engine/drivers.h"
 #include "engine/engine.h"
@@ -125,6 +126,10 @@ struct Engine::Impl {
     SpscQueue<MixEvent, 1024> fileEvents;
     std::array<std::atomic<bool>, kFileVoices> filePlaying{};
     std::unordered_map<std::uint64_t, std::shared_ptr<SampleData>> fileInFlight;
+
+    // Recording.
+    Recorder recorder;
+    bool noDuplex = false;
 
     // Settings the engine only keeps.
     int pitchValue = 6300;

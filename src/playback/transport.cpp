@@ -506,6 +506,7 @@ void Wiedergabe::AllStop(const std::string& modus)
     effektStop();
     engine_.REffekt("SetPlayTime", 0);
     if (subsysteme.studios) subsysteme.studios->AnimatorStop();
+    if (z_.Aufnahme && hooks.AufnahmeBeenden) hooks.AufnahmeBeenden();
     if (hooks.SzenenKnoepfeAus) hooks.SzenenKnoepfeAus();
     engine_.REffekt("SetPlayTime", 0);
     z_.Aufnahme = false;

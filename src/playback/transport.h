@@ -42,6 +42,7 @@ struct WiedergabeHooks {
     // studio's fader are `Wiedergabe::subsysteme`).
     std::function<void()> BoosterSenden;       // equalizer, compressor and widening from their switches
     std::function<void(int ms)> Pause;         // the pauses of the output pump; default sleeps
+    std::function<void()> AufnahmeBeenden;     // a stop while recording ends the take
     // Observers (animator, tests): every request as it went to the engine.
     std::function<void(const PlayRequest&)> AnfrageGesendet;
 };

@@ -3,6 +3,7 @@
 #include "arrangement/view/anordnung.h"
 #include "controls/regler_steuerung.h"
 #include "library/vorhoeren.h"
+#include "playback/aufnahme_steuerung.h"
 #include "playback/import_anbindung.h"
 #include "playback/mix_anbindung.h"
 #include "playback/timer_schritt.h"
@@ -31,6 +32,7 @@ void Anwendungszustand::teileAbbauen()
     anordnung.reset();
     vorhoerer.reset();
     anzeige.reset();
+    aufnahme.reset();
     importAnbindung.reset();
     mixAnbindung.reset();
     mixBefehle.reset();

@@ -33,6 +33,7 @@ class HilfeAnzeige;
 class Vorhoerer;
 struct MixAnbindung;
 struct ImportAnbindung;
+class AufnahmeSteuerung;
 
 struct Anwendungszustand {
     Anwendungszustand(const EditionProfile& profil, Einstellungen& einstellungen, BibliothekDienste& dienste,
@@ -63,6 +64,7 @@ struct Anwendungszustand {
     std::unique_ptr<MixBefehle> mixBefehle;
     std::unique_ptr<MixAnbindung> mixAnbindung;
     std::unique_ptr<ImportAnbindung> importAnbindung;  // uses the mix commands' dialogs
+    std::unique_ptr<AufnahmeSteuerung> aufnahme;       // the record button and the takes
     AnzeigeTeilZeiger anzeige;
     std::unique_ptr<Vorhoerer> vorhoerer;
     std::unique_ptr<Anordnung> anordnung;

@@ -6,6 +6,7 @@
 #include "library/activation.h"
 #include "library/catalog.h"
 #include "library/vorhoeren.h"
+#include "playback/aufnahme_steuerung.h"
 #include "playback/import_anbindung.h"
 #include "playback/mix_anbindung.h"
 #include "playback/timer_schritt.h"
@@ -394,6 +395,24 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         return SampleAnmelden(d.bibliothek, pfad, name, name2, 0, 12);
     };
     installiereImport(b, ia);
+    // Recording: a take becomes a user sample of the recordings, placed where recording began.
+    d.aufnahme =
+        std::make_unique<AufnahmeSteuerung>(b, d.wiedergabe, d.song.spuren, pfade.RecSavPfad, pfade.WindowsPfad);
+    AufnahmeDienste& rd = d.aufnahme->dienste;
+    rd.Anmelden = [&d](const std::string& pfad, const std::string& name, const std::string& name2, int gruppe) {
+        return SampleAnmelden(d.bibliothek, pfad, name, name2, 0, gruppe);
+    };
+    rd.NamenBelegt = [&d](const std::string& name, const std::string& name2) {
+        const Katalog& k = d.bibliothek.katalog;
+        for (int n = kNutzerVon; n <= kNutzerBis && n <= k.MaxSamples(); ++n)
+            if (k[n].belegt() && k[n].Name == name && k[n].Name2 == name2) return true;
+        return false;
+    };
+    rd.ListenNeu = [&d] { d.importAnbindung->ListenNeu(); };
+    rd.SpurenNeu = [&d] { d.anordnung->ZSpuren(); };
+    rd.SpurOffset = [&d] { return d.anordnung->ErsteSpur(); };
+    rd.MixName = [&d] { return d.mixZustand.MixName; };
+    installiereAufnahme(b, d.wiedergabe, *d.aufnahme);
 
     // 2: pre-listening and the arrangement view.
     d.vorhoerer = std::make_unique<Vorhoerer>(*engine, d.bibliothek.katalog, profil);
@@ -821,6 +840,7 @@ void ZeloApp::FActivate()
     BibliothekAktivieren(d.bibliothek, d.archive, d.gruppen);
     b.z.Gestartet = true;
     b.OKlick(obj::B_Aufnahme15, Klick{});
+    if (d.regler) d.regler->reglerSetzen(obj::R_RecPegel, engine->AGetInput());
     if (teile.soundgruppe) teile.soundgruppe(15);
     for (int n : {obj::B_DrumLoop, obj::B_StretchLoop}) b.setZustand(n, 0);
     studioSchleifen = {true, true, true};
