@@ -148,28 +148,27 @@ void LedMatrix::MatrixSetLeds(const TempMatrixWorte& TempMatrix)
     }
 }
 
-void LedMatrix::MatrixDrawGruenToRot(int spalte)
+void LedMatrix::spalteZeigen(int spalte, std::int32_t look)
 {
     if (!angelegt_ || spalte < 1 || spalte > kSpalten) return;
     for (int r = 0; r < kZeilen; ++r) {
         MatrixStruct& m = MatrixListe[static_cast<std::size_t>(r * kSpalten + spalte - 1)];
         if (m.AktuellerWert == 0) continue;
-        // Shown red, kept on: the step words still count it.
-        m.AktuellerWert = 2;
+        m.AktuellerWert = look;
         LedZeichnen(m);
+        // Shown red or green, the lamp stays on: the step words still count it.
         m.AktuellerWert = 1;
     }
 }
 
+void LedMatrix::MatrixDrawGruenToRot(int spalte)
+{
+    spalteZeigen(spalte, 2);
+}
+
 void LedMatrix::MatrixDrawRotToGruen(int spalte)
 {
-    if (!angelegt_ || spalte < 1 || spalte > kSpalten) return;
-    for (int r = 0; r < kZeilen; ++r) {
-        MatrixStruct& m = MatrixListe[static_cast<std::size_t>(r * kSpalten + spalte - 1)];
-        if (m.AktuellerWert == 0) continue;
-        m.AktuellerWert = 1;
-        LedZeichnen(m);
-    }
+    spalteZeigen(spalte, 1);
 }
 
 }  // namespace zelo

@@ -84,6 +84,8 @@ private:
     void LedZeichnen(const MatrixStruct& m) const;
     void anschalten(MatrixStruct& m);
     void ausschalten(MatrixStruct& m);
+    // Draws the lit lamps of column 1..16 in a look (1 on, 2 playing); they stay on.
+    void spalteZeigen(int spalte, std::int32_t look);
 
     bool angelegt_ = false;
 };

@@ -5,6 +5,8 @@
 #include "screen/bildschirm.h"
 #include "screen/objekte.h"
 
+#include <memory>
+
 namespace zelo {
 
 namespace {
@@ -35,11 +37,22 @@ void installiereMatrix(Bildschirm& b, ReglerSteuerung& r)
         if (antwort >= 0 && r.ziele.matrixGeaendert) r.ziele.matrixGeaendert();
         return antwort;
     };
-    h.matrixDown = [&r, geaendert](const Klick& k) {
-        return geaendert(r.RExtra.Matrix.MatrixMouseDown(k.button, k.shift, k.x, k.y));
+    // Only a drag that began on a lamp paints: one that began on a slider, a block or beside
+    // the grid passes over the lamps without changing the bar. Every release ends it.
+    auto lampenZug = std::make_shared<bool>(false);
+    h.matrixDown = [&r, geaendert, lampenZug](const Klick& k) {
+        const int antwort = geaendert(r.RExtra.Matrix.MatrixMouseDown(k.button, k.shift, k.x, k.y));
+        *lampenZug = antwort >= 0;
+        return antwort;
     };
-    h.matrixMove = [&r, geaendert](const Klick& k) {
+    h.matrixMove = [&r, geaendert, lampenZug](const Klick& k) {
+        if (!*lampenZug) return -1;
         return geaendert(r.RExtra.Matrix.MatrixMouseMove(k.button, k.shift, k.x, k.y));
+    };
+    auto losVorher = h.reglerUp;
+    h.reglerUp = [lampenZug, losVorher](const Klick& k) {
+        *lampenZug = false;
+        return losVorher ? losVorher(k) : 0;
     };
     auto vorher = h.szeneVorbereiten;
     h.szeneVorbereiten = [&b, &r, vorher](int bit, bool vollbildNeu) {

@@ -114,5 +114,32 @@ TEST_F(MatrixSzene, ClicksAndDragsToggleAndPaintLampsInTheirLooks)
     EXPECT_EQ(gezeichnet(2, 4), look(2, 4, 1));
 }
 
+TEST_F(MatrixSzene, OnlyADragThatBeganOnALampPaints)
+{
+    ASSERT_GT(p.data.objekt(obj::R_Takte)->ReglerNummer, 0) << "the bar slider is up in the scene";
+    const auto& k = p.data.objekt(obj::A_LedMatrix)->Koordinaten;
+    const QPoint daneben(k[ZielX] + k[Breite] + 30, k[ZielY] + k[Hoehe] + 40);
+    // The lamp pressed last is lit: a drag would paint lamps on.
+    druck(mitte(0, 0));
+    los(mitte(0, 0));
+    const TempMatrixWorte einer = {1};
+    ASSERT_EQ(m.MatrixGetLeds(), einer);
+    // Presses that start a drag elsewhere: beside the grid, on the bar slider's knob.
+    for (const QPoint start : {daneben, p.kopfMitte(obj::R_Takte)}) {
+        druck(start);
+        for (int r = 15; r >= 10; --r) zug(mitte(r, 7));
+        los(mitte(10, 7));
+        EXPECT_EQ(m.MatrixGetLeds(), einer) << start.x() << "," << start.y();
+    }
+    EXPECT_EQ(geaendert, 1);
+
+    // After the release of a lamp press a move with the button held paints nothing either.
+    druck(mitte(4, 4));
+    los(mitte(4, 4));
+    zug(mitte(4, 5));
+    EXPECT_EQ(m.MatrixGetLeds()[4], 1 << 4);
+    EXPECT_EQ(geaendert, 2);
+}
+
 }  // namespace
 }  // namespace zelo

@@ -14,9 +14,9 @@
 #include "screen/laden.h"
 #include "base/edition.h"
 
+#include "controls/qt_app.h"
 #include "support/dienst_doubles.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 
 #include <filesystem>
@@ -25,16 +25,6 @@
 namespace zelo::test {
 
 namespace fs = std::filesystem;
-
-inline QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "controls_tests";
-    static char* argv[] = {name, nullptr};
-    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return *a;
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
 
 struct Programm {
     EditionProfile profil = profileForTitle("Brixa Zelo3");

@@ -264,6 +264,13 @@ TEST_F(MixImProgramm, MatrixLampsClickedAndDraggedAreSavedAndLoadBackAsTheSameWo
     EXPECT_EQ(muster, tabelle[2][16]);
     EXPECT_EQ(d().bibliothek.katalog[muster].DrumMuster, worte);
 
+    // Another bar shows its own row, and the edited bar comes back.
+    tabelle[5][7] = 0x0F00;
+    d().anordnung->SetRot(5);
+    EXPECT_EQ(m.MatrixGetLeds(), (std::array<std::int16_t, 16>{0, 0, 0, 0, 0, 0, 0, 0x0F00}));
+    d().anordnung->SetRot(2);
+    EXPECT_EQ(m.MatrixGetLeds(), worte);
+
     const std::string mix = konfig.filePath("matrix.mix").toStdString();
     speichern(mix);
     ASSERT_TRUE(fs::is_regular_file(mix));
