@@ -1,6 +1,7 @@
 #pragma once
 // The control painter `Grafik_FX`: every skinned slider of the program ("Regler"), fixed ones
-// drawn permanently and quick ones that pop up while pressed, and the in-place block editor.
+// drawn permanently and quick ones that pop up while pressed, the in-place block editor and the
+// drum matrix's lamp grid (controls/led_matrix.h).
 // Sliders know only a value 0..32767; `SetRegler` of the routing gives it a meaning.
 // Surfaces: the sliders draw into the main window's persistent surface (Zeichenflaeche) with
 // straight pixel copies; coordinates are window pixels.
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "controls/led_matrix.h"
 #include "controls/schirm_flaeche.h"
 
 namespace zelo {
@@ -117,6 +119,9 @@ public:
     std::int16_t SEGetRechts() const { return static_cast<std::int16_t>(sample.EndOffset); }
     void SEClose();
     SEGeometrie SEGeometrieBerechnen() const;
+
+    // The drum matrix's lamp grid.
+    LedMatrix Matrix;
 
 private:
     void ReglerZeichnen(const ReglerStruct& r);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "controls/matrix_szene.h"
 #include "controls/regler_steuerung.h"
 #include "screen/bildschirm.h"
 #include "screen/objekte.h"
@@ -64,6 +65,7 @@ void installiereRegler(Bildschirm& b, ReglerSteuerung& r)
     h.PanKnoepfe = [&r](const std::string& befehl) {
         if (istPanBefehl(befehl)) r.PanKnoepfe(befehl);
     };
+    installiereMatrix(b, r);
     r.bildschirmTeil = b.teile.anmelden(TeilRang::Regler, std::make_unique<ReglerTeil>(r));
     // Presses outside the controls close the block editor first.
     auto sofort = h.schnellVorhoerenStop;

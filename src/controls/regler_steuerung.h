@@ -37,6 +37,10 @@ struct ReglerZiele {
     std::function<void()> spurZeilenGescrollt;            // the track rows moved: redraw them
     std::function<void()> spurenZeichnen;                 // redraw the flagged tracks
     std::function<void(const std::string&)> zeiger;       // pointer shape: "warten", "normal"
+    // The drum matrix: a lamp was toggled or painted (the bar takes the grid), and the grid was
+    // set up anew at the scene's activation (it shows the current bar).
+    std::function<void()> matrixGeaendert;
+    std::function<void()> matrixZeigen;
 };
 
 struct ReglerZustand {

@@ -546,6 +546,14 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     z.zeiger = [&b](const std::string& form) {
         if (b.hooks.zeiger) b.hooks.zeiger(form);
     };
+    // The drum matrix's grid is the step matrix of the marker's bar.
+    z.matrixGeaendert = [&d] { d.anordnung->GetTaktLeds(d.anordnung->v.RotTakt, 0); };
+    z.matrixZeigen = [&d] {
+        d.anordnung->v.LetzterTaktMuster = d.anordnung->v.RotTakt;
+        d.anordnung->SetTaktLeds(d.anordnung->v.RotTakt);
+    };
+    ad.MatrixGetLeds = [&d] { return d.regler->RExtra.Matrix.MatrixGetLeds(); };
+    ad.MatrixSetLeds = [&d](const TempMatrixWorte& w) { d.regler->RExtra.Matrix.MatrixSetLeds(w); };
     d.regler->z.MasterLautstaerke = start.MasterLautstaerke;
     installiereRegler(b, *d.regler);
 }
@@ -609,6 +617,12 @@ void ZeloApp::timerVerbinden(Anwendungszustand& d)
     };
     t.VolBars = [&d] {
         if (d.anzeige) VolBars(*d.anzeige);
+    };
+    // The playing step's column shows red, the one before green again.
+    t.MatrixSpalte = [&d](int alterSchritt, int neuerSchritt) {
+        LedMatrix& m = d.regler->RExtra.Matrix;
+        if (alterSchritt >= 0) m.MatrixDrawRotToGruen(alterSchritt + 1);
+        m.MatrixDrawGruenToRot(neuerSchritt + 1);
     };
 }
 

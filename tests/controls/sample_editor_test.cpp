@@ -8,6 +8,8 @@
 #include "screen/bildschirm.h"
 #include "base/edition.h"
 
+#include "controls/qt_app.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -121,15 +123,7 @@ TEST_F(Editor, TooWideSampleDrawsNothing)
     EXPECT_EQ(f.bild(), vorher);
 }
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "controls_tests";
-    static char* argv[] = {name, nullptr};
-    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return *a;
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using test::app;
 
 TEST(EditorZurueck, TrimsAndVolumeGoIntoTheBlock)
 {

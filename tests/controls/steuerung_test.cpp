@@ -12,6 +12,7 @@
 #include "base/edition.h"
 
 #include "../engine/engine_test_util.h"
+#include "controls/qt_app.h"
 #include "support/dienst_doubles.h"
 
 #include <QApplication>
@@ -25,15 +26,7 @@
 namespace zelo {
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "controls_tests";
-    static char* argv[] = {name, nullptr};
-    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return *a;
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using test::app;
 
 // A screen with the mixer's faders, the tempo and track-row sliders and the status display.
 struct Pult {

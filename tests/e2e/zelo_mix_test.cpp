@@ -1,25 +1,33 @@
 // The mix commands in the running program as a new user meets them: the question about an
 // unsaved arrangement, the folder the save dialog starts in, the tempo slider after a load,
-// and a mix at its own tempo exported in the program and by `zelo --export`.
+// a mix at its own tempo exported in the program and by `zelo --export`, and the drum matrix's
+// lamps saved in a mix.
 #include "e2e/programm_start.h"
 #include "e2e/wellen.h"
 #include "controls/regler_steuerung.h"
+#include "arrangement/view/anordnung.h"
 #include "playback/mix_anbindung.h"
 #include "playback/mix_befehle.h"
+#include "playback/timer_schritt.h"
 #include "screen/dialoge.h"
 #include "shell/main_window.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QMouseEvent>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelo {
 namespace {
@@ -194,6 +202,86 @@ TEST_F(MixImProgramm, AMixAtItsOwnTempoExportsTheSameBothWays)
     EXPECT_EQ(konsole.info.frames, imProgramm.info.frames);
     const long long erster = e2e::ersterUnterschied(konsole, imProgramm);
     EXPECT_EQ(erster, -1) << "first difference at sample " << erster << " (frame " << erster / 2 << ")";
+}
+
+// Lamps of the drum matrix clicked and dragged on the marker's bar become that bar's drum
+// pattern on the drum track; saved in a mix and loaded again it carries the same step words.
+// The drum machine's bar table is the test's own here.
+TEST_F(MixImProgramm, MatrixLampsClickedAndDraggedAreSavedAndLoadBackAsTheSameWords)
+{
+    std::vector<std::array<std::int16_t, 17>> tabelle(1000);
+    d().anordnung->dienste.TaktMuster = tabelle;
+    taste(Qt::Key_N, Qt::ControlModifier);
+    laufe(100);
+    ASSERT_EQ(bloecke(), 0);
+    d().anordnung->SetRot(2);
+    klicke(obj::B_Matrix);
+    laufe(300);
+    ASSERT_TRUE(b().SzeneAktiv(szene::Matrix));
+
+    const LedMatrix& m = d().regler->RExtra.Matrix;
+    auto mitte = [&](int r, int k) {
+        const MatrixStruct& l = m.MatrixListe[static_cast<std::size_t>(r * 16 + k)];
+        return QPoint(l.DrawX + l.KlickBreite / 2, l.DrawY + l.KlickHoehe / 2);
+    };
+    auto maus = [&](QEvent::Type typ, QPoint q, Qt::MouseButton knopf, Qt::MouseButtons knoepfe) {
+        QMouseEvent e(typ, QPointF(q), QPointF(app->fenster->mapToGlobal(q)), knopf, knoepfe, Qt::NoModifier);
+        QApplication::sendEvent(app->fenster.get(), &e);
+    };
+    auto klick = [&](QPoint q) {
+        maus(QEvent::MouseButtonPress, q, Qt::LeftButton, Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, q, Qt::LeftButton, Qt::NoButton);
+    };
+    const QImage vorher = fensterBild().copy(QRect(mitte(0, 0) - QPoint(20, 5), QSize(40, 10)));
+    klick(mitte(0, 0));
+    klick(mitte(0, 4));
+    klick(mitte(3, 15));
+    maus(QEvent::MouseButtonPress, mitte(1, 2), Qt::LeftButton, Qt::LeftButton);
+    for (int k = 3; k <= 5; ++k) maus(QEvent::MouseMove, mitte(1, k), Qt::NoButton, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, mitte(1, 5), Qt::LeftButton, Qt::NoButton);
+    laufe(100);
+    EXPECT_NE(fensterBild().copy(QRect(mitte(0, 0) - QPoint(20, 5), QSize(40, 10))), vorher) << "the lamp lights";
+
+    // The timer step's playing column: step 4 shows red, then green again when step 5 plays.
+    auto rot = [&](QPoint q) {
+        const QRgb f = fensterBild().pixel(q);
+        return qRed(f) > qGreen(f);
+    };
+    EXPECT_FALSE(rot(mitte(0, 4)));
+    d().timer->dienste.MatrixSpalte(-1, 4);
+    laufe(20);
+    EXPECT_TRUE(rot(mitte(0, 4)));
+    d().timer->dienste.MatrixSpalte(4, 5);
+    laufe(20);
+    EXPECT_FALSE(rot(mitte(0, 4)));
+
+    const std::array<std::int16_t, 16> worte = {0x11, 0x3C, 0, -32768};
+    EXPECT_TRUE(std::equal(worte.begin(), worte.end(), tabelle[2].begin())) << "the bar's row holds the grid";
+    const int drum = d().song.spuren.LetzteSpur();
+    const int slot = d().song.spuren.BlockGenau(drum, 2 * 128);
+    ASSERT_GE(slot, 0) << "the bar got its pattern block";
+    const int muster = d().song.spuren[drum].Eintrag[static_cast<std::size_t>(slot)].SampleNr;
+    EXPECT_EQ(muster, tabelle[2][16]);
+    EXPECT_EQ(d().bibliothek.katalog[muster].DrumMuster, worte);
+
+    // Another bar shows its own row, and the edited bar comes back.
+    tabelle[5][7] = 0x0F00;
+    d().anordnung->SetRot(5);
+    EXPECT_EQ(m.MatrixGetLeds(), (std::array<std::int16_t, 16>{0, 0, 0, 0, 0, 0, 0, 0x0F00}));
+    d().anordnung->SetRot(2);
+    EXPECT_EQ(m.MatrixGetLeds(), worte);
+
+    const std::string mix = konfig.filePath("matrix.mix").toStdString();
+    speichern(mix);
+    ASSERT_TRUE(fs::is_regular_file(mix));
+    taste(Qt::Key_N, Qt::ControlModifier);
+    laufe(100);
+    ASSERT_EQ(d().song.spuren[drum].Anzahl, 0);
+    laden(mix);
+    const int geladen = d().song.spuren.BlockGenau(drum, 2 * 128);
+    ASSERT_GE(geladen, 0) << "the pattern block is loaded at its bar";
+    const int nr = d().song.spuren[drum].Eintrag[static_cast<std::size_t>(geladen)].SampleNr;
+    EXPECT_EQ(d().bibliothek.katalog[nr].DrumMuster, worte);
 }
 
 }  // namespace

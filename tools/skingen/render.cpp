@@ -232,6 +232,31 @@ void drawCaption(QPainter& p, const Ctx& c, const ObjectDef& o, const QRect& r)
     }
 }
 
+// The lamps of the drum matrix in one look: off (band 0), on (band 1), playing (band 2). Each
+// lamp lies where the program copies it from: its cell's top-left, the size of P_LedGroesse.
+void drawLamps(QPainter& p, const Ctx& c, const ObjectDef& o, const QRect& r, int band)
+{
+    int lw = o.w / 16, lh = o.h / 16;
+    for (const auto& x : c.m.objects)
+        if (x.name == "P_LedGroesse") lw = x.w, lh = x.h;
+    const QColor an = band == 2 ? QColor(0xff, 0x4d, 0x5e) : QColor(0x3f, 0xd6, 0x8a);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const int x = r.left() + int(std::nearbyint(i * r.width() / 16.0));
+            const int y = r.top() + int(std::nearbyint(j * r.height() / 16.0));
+            const QRect lampe = QRect(x, y, c.s(lw), c.s(lh)).adjusted(2, 2, -2, -2);
+            if (band == 0) {
+                p.fillRect(lampe, i % 4 == 0 ? QColor(0x1c, 0x2a, 0x24) : QColor(0x16, 0x1e, 0x1c));
+                continue;
+            }
+            QLinearGradient g(lampe.topLeft(), lampe.bottomLeft());
+            g.setColorAt(0, an.lighter(135));
+            g.setColorAt(1, an.darker(120));
+            p.fillRect(lampe, g);
+        }
+}
+
 // The look of an object inside its scene's background (band 0).
 void drawPassive(QPainter& p, const Ctx& c, const ObjectDef& o)
 {
@@ -271,14 +296,7 @@ void drawPassive(QPainter& p, const Ctx& c, const ObjectDef& o)
                 p.fillRect(QRect(x, r.top() + c.s(10), 1, r.height() - c.s(20)), QColor(0x2a, 0x30, 0x3b));
             }
         }
-        if (look == "ledfield") {
-            const int cw = r.width() / 16, ch = r.height() / 16;
-            p.setPen(Qt::NoPen);
-            for (int i = 0; i < 16; ++i)
-                for (int j = 0; j < 16; ++j)
-                    p.fillRect(QRect(r.left() + i * cw + 2, r.top() + j * ch + 2, cw - 4, ch - 4),
-                               i % 4 == 0 ? QColor(0x1c, 0x2a, 0x24) : QColor(0x16, 0x1e, 0x1c));
-        }
+        if (look == "ledfield") drawLamps(p, c, o, r, 0);
     } else if (look == "meter") {
         drawWell(p, r, 2);
         const int seg = std::max(3, c.s(8));
@@ -328,6 +346,11 @@ void drawObjects(QPainter& p, const Ctx& c, const std::vector<const ObjectDef*>&
     for (auto* o : objects) {
         if (o->key("look") == "frame") continue;
         drawPassive(p, c, *o);
+        if (o->key("look") == "ledfield")
+            for (int band = 1; band <= 2; ++band) {
+                drawWell(p, c.cut(*o, band), 6);
+                drawLamps(p, c, *o, c.cut(*o, band), band);
+            }
         if (o->hasLooks()) {
             drawButton(p, *o, c.cut(*o, 1), 1);
             drawButton(p, *o, c.cut(*o, 2), 2);
