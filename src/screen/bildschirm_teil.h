@@ -69,6 +69,7 @@ enum class TeilRang {
     Import,          // the wave import key (the disk menu's import entry comes here too)
     Anzeige,         // the playback display: the play cursor comes off before a scene change
     Wiedergabe,      // the transport: the stop button also stops the drum sequencer
+    Effekte,         // the effect settings: effect switches, presets, type rows, transposition
     Anwendung,       // the application: the quit question
 };
 

@@ -201,10 +201,12 @@ TEST_F(ProgrammTest, TheScreensPartsAreRegisteredInRankOrderAndLeaveWithTheirOwn
     d();
     EXPECT_EQ(b().teile.raenge(),
               (std::vector<TeilRang>{TeilRang::Regler, TeilRang::Anordnung, TeilRang::MixBefehle, TeilRang::Import,
-                                     TeilRang::Anzeige, TeilRang::Wiedergabe, TeilRang::Anwendung}));
-    // The controls, the arrangement view, the display, the import and the mix commands own their parts.
+                                     TeilRang::Anzeige, TeilRang::Wiedergabe, TeilRang::Effekte, TeilRang::Anwendung}));
+    // The controls, the arrangement view, the display, the import and the mix commands own their
+    // parts; the effects subsystem lives as long as the program.
     d().teileAbbauen();
-    EXPECT_EQ(b().teile.raenge(), (std::vector<TeilRang>{TeilRang::Wiedergabe, TeilRang::Anwendung}));
+    EXPECT_EQ(b().teile.raenge(),
+              (std::vector<TeilRang>{TeilRang::Wiedergabe, TeilRang::Effekte, TeilRang::Anwendung}));
 }
 
 TEST_F(ProgrammTest, ExportOfTheDemoSongHasTheArrangementsLength)
