@@ -63,8 +63,17 @@ struct EffektBuehne {
         b->SzeneAktivieren("Hauptbild", 0);
     }
 
-    void effektSzene() { b->SzeneAktivieren("Effektbild", 0); }
-    void padSzene() { b->SzeneAktivieren("Padbild", 0); }
+    // The scene buttons' commands: a full-screen scene follows its button's state.
+    void effektSzene()
+    {
+        b->setZustand(obj::B_Effekt, 1);
+        b->SzeneAktivieren("Effektbild", 0);
+    }
+    void padSzene()
+    {
+        b->setZustand(obj::B_Pads, 1);
+        b->SzeneAktivieren("Padbild", 0);
+    }
     // A press on a button as the object layer hands it over: the state toggles first.
     void druecke(int onr, int zustand = -1)
     {

@@ -2,6 +2,7 @@
 // on, the presets and type rows, and the transposition keyboard.
 #include "effects/effekt_buehne.h"
 #include "effects/einstellungen/effekt_steuerung.h"
+#include "base/arith.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,9 @@ TEST(EffektRouting, EachSliderStoresItsValueSendsItsScaledValueAndSwitchesItsSec
         SCOPED_TRACE(std::string(f.name) + " = " + std::to_string(f.wert));
         EffektBuehne s;
         s.effektSzene();
-        if (f.schalter) ASSERT_EQ(s.b->zustand(f.schalter), 0);
+        if (f.schalter) {
+            ASSERT_EQ(s.b->zustand(f.schalter), 0);
+        }
         s.schiebe(f.onr, f.wert);
         EXPECT_EQ(s.programm.WertLesen(f.name), std::to_string(f.wert));
         EXPECT_EQ(f.gesendet(s.studio()), f.erwartet);
