@@ -357,6 +357,12 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
             QThread::msleep(5);
         }
     };
+    // A mix loaded while the drum pads are shown brings its drum effects into their controls.
+    auto mixerVorher = d.mixDienste.MixerZeichnen;
+    d.mixDienste.MixerZeichnen = [this, mixerVorher] {
+        if (mixerVorher) mixerVorher();
+        if (bildschirm->SzeneAktiv(szene::Drumpads)) effekte_->steuerung().DrumEffekteZeigen();
+    };
     subsysteme.effekte = effekte_.get();
 }
 

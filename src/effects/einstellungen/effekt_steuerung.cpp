@@ -216,13 +216,15 @@ void EffektSteuerung::EffektRouting(int onr)
     }
     // 8, 9: the type rows
     if (onr >= s.hallTyp0 && onr < s.hallTyp0 + 5) {
-        studio.Member(40, onr - s.hallTyp0);
+        const int typ = onr - s.hallTyp0;  // 0..4
+        studio.Member(40, typ);
         o_.pause(50);
-        EffektWertSetzen(d, "RevNum", ziffer(onr + 1 - s.hallTyp0));
+        EffektWertSetzen(d, "RevNum", ziffer(typ + 1));
     }
     if (onr >= s.echoTyp0 && onr < s.echoTyp0 + 5) {
-        studio.Member(7, onr + 1 - s.echoTyp0);
-        EffektWertSetzen(d, "EchoType", ziffer(onr + 1 - s.echoTyp0));
+        const int typ = onr - s.echoTyp0 + 1;  // 1..5
+        studio.Member(7, typ);
+        EffektWertSetzen(d, "EchoType", ziffer(typ));
     }
     // 10 to 16: the sliders
     if (onr > 0 && onr != s.eqAn && preset < 0) regler(onr, std::clamp(o_.zustand(onr), 0, 32767));
