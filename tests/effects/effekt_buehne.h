@@ -15,6 +15,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -58,7 +59,10 @@ struct EffektBuehne {
         b->ort.GrafikPfad = data.layout.GrafikPfad;
         b->z.Gestartet = true;
         b->subsysteme.drums = &drums;
-        effekte = effects::installiereEffekte(*b, nullptr, programm, mix, {});
+        effekte = effects::installiereEffekte(*b, nullptr, programm, mix, [this](int onr, int wert) {
+            regler[onr] = wert;
+            b->setZustand(onr, wert);
+        });
         b->subsysteme.effekte = effekte.get();
         b->SzeneAktivieren("Hauptbild", 0);
     }
@@ -100,6 +104,7 @@ struct EffektBuehne {
     Einstellungen programm;
     MixEinstellungen mix;
     DrumDouble drums;
+    std::map<int, int> regler;  // the value each slider was last set to
     std::unique_ptr<effects::Effekte> effekte;
 };
 

@@ -184,6 +184,7 @@ TEST(TranspositionsTasten, TwentyFiveKeysGiveMinus12ToPlus12)
         s.druecke(taste, 1);
         const int wert = static_cast<int>(roundEven((k + 1) * 32767.0 / 25.0));
         EXPECT_EQ(s.b->zustand(obj::R_Transpose), wert);
+        EXPECT_EQ(s.regler[obj::R_Transpose], wert) << "the pitch slider follows the key";
         EXPECT_EQ(s.programm.WertLesen("K_EFFECTTRANSPOSE"), std::to_string(wert));
         EXPECT_LE(wert, 32767);
         const int h = effects::halbtoene(s.studio().transposition);

@@ -22,19 +22,35 @@ TEST(EffekteZeigen, TheEffectSceneShowsTheStoredSwitchesTypesSlidersAndBands)
     s.programm.WertSetzen("EchoType", "2");
     s.programm.WertSetzen("K_SFX_REVERBTIME", "32767");
     s.programm.WertSetzen("EQ3", "75");
+    s.programm.WertSetzen("K_EFFECTTRANSPOSE", "19660");  // key 14: +2 semitones
     s.effektSzene();
+    EXPECT_EQ(s.regler[obj::R_Transpose], 19660);
+    for (int k = 0; k < effects::kTransposeTasten; ++k) {
+        EXPECT_EQ(s.b->zustand(obj::B_Transpose0 + 2 * k), k == 14) << "key " << k;
+        EXPECT_EQ(s.b->zustand(obj::B_Transpose0 + 2 * k + 1), k == 14) << "lamp " << k;
+    }
     EXPECT_EQ(s.b->zustand(obj::B_Hall), 1);
     EXPECT_EQ(s.b->zustand(obj::B_Echo), 0);
     EXPECT_EQ(s.b->zustand(obj::B_HallTyp3), 1);
     EXPECT_EQ(s.b->zustand(obj::B_EchoTyp1), 1);
     EXPECT_EQ(s.b->zustand(obj::R_HallZeit), 32767);
-    EXPECT_EQ(s.b->zustand(obj::R_Transpose), 16384) << "the transposition's default";
     EXPECT_NEAR(s.effekte->equalizer().band(3), 0.75, 1e-9);
     EXPECT_TRUE(s.studio().hall);
     EXPECT_EQ(s.studio().hallTyp, 3);
     EXPECT_EQ(s.studio().hallZeit, 800);
     EXPECT_EQ(s.studio().echoTyp, 2);
     EXPECT_EQ(s.programm.WertLesen("EQ"), "0") << "an absent switch gets its default";
+}
+
+TEST(EffekteZeigen, WithoutStoredValuesTheTranspositionAndEffectVolumeAreInTheMiddle)
+{
+    EffektBuehne s;
+    s.effektSzene();
+    EXPECT_EQ(s.regler[obj::R_Transpose], 16384);
+    EXPECT_EQ(s.regler[obj::R_EffektVolume], 16384);
+    EXPECT_EQ(s.b->zustand(obj::B_Transpose12), 1) << "the key of no transposition";
+    EXPECT_EQ(effects::halbtoene(s.studio().transposition), 0);
+    EXPECT_EQ(s.studio().effektVolume, 500);
 }
 
 // Settings read from a loaded mix are clamped before they reach the controls and the chain; an

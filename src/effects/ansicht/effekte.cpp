@@ -21,7 +21,7 @@ public:
     {
         if (teil != Teil::Effekte) return false;
         if (onr == transpositionRegler()) {
-            s_.EffektRouting(onr);
+            s_.transpositionsTaste();
             return true;
         }
         return s_.befehl(onr);

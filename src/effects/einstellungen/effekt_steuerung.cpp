@@ -83,6 +83,23 @@ void EffektSteuerung::schalterZeigen(int onr, bool an)
     else o_.zeigeAus(onr);
 }
 
+void EffektSteuerung::transpositionsTaste()
+{
+    const int onr = transpositionRegler();
+    o_.reglerSetzen(onr, std::clamp(o_.zustand(onr), 0, 32767));
+    EffektRouting(onr);
+}
+
+// The key of the transposition heard is lit (both its objects), every other key put out.
+void EffektSteuerung::tastenZeigen(int halbtoene)
+{
+    const int erste = transpositionTaste0();
+    for (int n = erste; n < erste + 2 * kTransposeTasten; ++n) {
+        const bool an = (n - erste) / 2 == halbtoene + 12;
+        if ((o_.zustand(n) != 0) != an) schalterZeigen(n, an);
+    }
+}
+
 // A section switched on by one of its sliders: lit, and its command runs as if pressed.
 void EffektSteuerung::anSchalten(int schalterObjekt)
 {
@@ -322,6 +339,7 @@ void EffektSteuerung::EffekteZeigen()
     programm_.WertVorgeben("K_EFFECTTRANSPOSE", "16384");
     ReglerLaden("K_EFFECTTRANSPOSE", transpositionRegler());
     if (!o_.se2()) o_.tonHoehe(halbtoeneAusRegler(ReglerWert));
+    tastenZeigen(halbtoeneAusRegler(ReglerWert));
     studio.Member(31, aufTausend(ReglerWert));
     ReglerLaden("K_CHORUSCOLOR", s.chorusFarbe);
     studio.Member(18, aufTausend(ReglerWert));

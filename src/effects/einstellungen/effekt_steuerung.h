@@ -47,6 +47,10 @@ public:
     void DrumEffekteZeigen();
     // Button `onr` of the row erster..letzter lit, the others passive.
     void RadioZeigen(int onr, int erster, int letzter);
+    // A transposition key was pressed (its value is the `Zustand` of the transposition slider):
+    // the slider shows it, and it is routed as a slider move.
+    void transpositionsTaste();
+
 
     StudioKontrolle studio;
     int ReglerWert = 0;
@@ -60,6 +64,7 @@ private:
     void eqBewegt();
     void userSlot(int slot);
     void schalterZeigen(int onr, bool an);
+    void tastenZeigen(int halbtoene);
 
     EffektOberflaeche& o_;
     Einstellungen& programm_;
