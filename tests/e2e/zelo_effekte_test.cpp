@@ -74,7 +74,11 @@ TEST_F(EffektNeustart, AnEffectSwitchedOnInTheFxSceneStaysOnAfterSaveLoadAndARes
     EXPECT_TRUE(effekte().einstellungen().echo);
     EXPECT_EQ(effekte().einstellungen().hallTyp, 2);
 
-    // Saved and loaded again, the mix leaves the effect scene's settings as they were.
+    // Saved and loaded again from the arrangement, the mix leaves the effect scene's settings
+    // as they were.
+    klicke(obj::B_EffektZurueck);
+    laufe(300);
+    ASSERT_EQ(b().z.AktuelleSzene, szene::Hauptbild);
     ASSERT_NO_FATAL_FAILURE(laden(speichern("Effektlied.mix")));
     ASSERT_NO_FATAL_FAILURE(effektSzene());
     EXPECT_EQ(b().zustand(obj::B_Echo), 1) << "after loading the mix";

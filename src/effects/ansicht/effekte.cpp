@@ -34,7 +34,7 @@ private:
 }  // namespace
 
 Effekte::Effekte(Bildschirm& b, QWidget* fenster, Einstellungen& programm, MixEinstellungen& mix)
-    : b_(b), eq_(std::make_unique<EqualizerRegler>(fenster))
+    : b_(b), eq_(new EqualizerRegler(fenster))
 {
     eq_->hide();
     oberflaeche_ = std::make_unique<BildschirmOberflaeche>(b, *eq_);
@@ -43,7 +43,11 @@ Effekte::Effekte(Bildschirm& b, QWidget* fenster, Einstellungen& programm, MixEi
     teil_ = b.teile.anmelden(TeilRang::Effekte, std::make_unique<EffektTeil>(*steuerung_));
 }
 
-Effekte::~Effekte() = default;
+Effekte::~Effekte()
+{
+    teil_.trennen();
+    delete eq_.data();
+}
 
 void Effekte::Effektstop(const std::string&) {}
 

@@ -15,9 +15,12 @@
 // Threads: the main thread.
 
 #include "effects/effekt_dienst.h"
+#include "effects/ansicht/equalizer_regler.h"
 #include "effects/effekt_einstellungen.h"
 #include "effects/einstellungen/effekt_steuerung.h"
 #include "screen/bildschirm_teil.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -32,7 +35,6 @@ class MixEinstellungen;
 
 namespace zelo::effects {
 
-class EqualizerRegler;
 class BildschirmOberflaeche;
 
 class Effekte : public EffektDienst {
@@ -73,7 +75,8 @@ private:
     void eqBewegt();
 
     Bildschirm& b_;
-    std::unique_ptr<EqualizerRegler> eq_;
+    // A child of the main window, which may delete it first at the end of the program.
+    QPointer<EqualizerRegler> eq_;
     std::unique_ptr<BildschirmOberflaeche> oberflaeche_;
     std::unique_ptr<EffektSteuerung> steuerung_;
     TeilVerbindung teil_;
