@@ -199,3 +199,27 @@ TEST(TranspositionsTasten, TwentyFiveKeysGiveMinus12ToPlus12)
 
 }  // namespace
 }  // namespace zelo
+
+namespace zelo {
+namespace {
+
+// One page file serves every edition: the drum pad scene keeps the effect scene's controls in
+// the editions that share them and the Norvik twins in Norvik, never both at one place.
+TEST(DrumEffektObjekte, EachEditionsDrumPadSceneHoldsOneSetOfEffectControls)
+{
+    for (const char* titel : {"Brixa Zelo3", "Norvik Style Zelo"}) {
+        SCOPED_TRACE(titel);
+        test::EffektBuehne s(titel);
+        const bool norvik = s.b->edition.IstNorvik;
+        for (const auto& [effekt, zwilling] : effects::drumZwillinge()) {
+            SCOPED_TRACE(std::to_string(effekt) + "/" + std::to_string(zwilling));
+            const auto inDrums = [&](int n) { return (s.data.objekt(n)->Szenen & szene::Drumpads) != 0; };
+            EXPECT_TRUE(s.data.objekt(effekt)->Szenen & szene::Effect) << "the effect scene keeps its controls";
+            EXPECT_FALSE(inDrums(effekt) && inDrums(zwilling)) << "never two controls at one place";
+            EXPECT_EQ(inDrums(zwilling), norvik) << "the Norvik twins belong to Norvik's drum pads";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zelo

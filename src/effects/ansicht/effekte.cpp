@@ -31,12 +31,23 @@ private:
     EffektSteuerung& s_;
 };
 
+// One page file serves every edition, and its drum pad scene holds both the effect scene's
+// controls and their Norvik drum twins at the same places. Each edition keeps the set it uses
+// there; the other set leaves the drum pad scene (the effect scene keeps its own).
+void drumSatzWaehlen(Bildschirm& b)
+{
+    for (const auto& [effekt, zwilling] : drumZwillinge())
+        if (SeitenObjekt* o = b.data.objekt(b.edition.IstNorvik ? effekt : zwilling))
+            o->Szenen = static_cast<std::uint16_t>(o->Szenen & ~szene::Drumpads);
+}
+
 }  // namespace
 
 Effekte::Effekte(Bildschirm& b, QWidget* fenster, Einstellungen& programm, MixEinstellungen& mix)
     : b_(b), eq_(new EqualizerRegler(fenster))
 {
     eq_->hide();
+    drumSatzWaehlen(b);
     oberflaeche_ = std::make_unique<BildschirmOberflaeche>(b, *eq_);
     steuerung_ = std::make_unique<EffektSteuerung>(*oberflaeche_, programm, mix);
     eq_->SliderChanged = [this] { eqBewegt(); };

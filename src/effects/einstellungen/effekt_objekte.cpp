@@ -40,6 +40,26 @@ int EffektObjekte::presetIndex(int onr) const
     return -1;
 }
 
+std::vector<std::pair<int, int>> drumZwillinge()
+{
+    const EffektObjekte& e = kEffekt;
+    const EffektObjekte& d = kNorvikDrums;
+    std::vector<std::pair<int, int>> paare = {
+        {e.eqAn, d.eqAn},           {e.over, d.over},           {e.overFilter, d.overFilter},
+        {e.overDrive, d.overDrive}, {e.echo, d.echo},           {e.echoZeit, d.echoZeit},
+        {e.echoFeedback, d.echoFeedback}, {e.echoVolume, d.echoVolume}, {e.hall, d.hall},
+        {e.hallPre, d.hallPre},     {e.hallZeit, d.hallZeit},   {e.hallVolume, d.hallVolume},
+        {e.chorus, d.chorus},       {e.chorusFarbe, d.chorusFarbe}, {e.chorusVolume, d.chorusVolume},
+        {e.midsweep, d.midsweep},   {e.sweepRange, d.sweepRange}, {e.sweepGain, d.sweepGain},
+        {e.sweepSpeed, d.sweepSpeed}, {obj::A_EQFenster, obj::A_DfxEQFenster}};
+    for (int i = 0; i < 5; ++i) {
+        paare.push_back({e.preset(i), d.preset(i)});
+        paare.push_back({e.echoTyp0 + i, d.echoTyp0 + i});
+        paare.push_back({e.hallTyp0 + i, d.hallTyp0 + i});
+    }
+    return paare;
+}
+
 const EffektObjekte& effektObjekte(bool norvikDrumSzene) { return norvikDrumSzene ? kNorvikDrums : kEffekt; }
 
 int transpositionRegler() { return obj::R_Transpose; }

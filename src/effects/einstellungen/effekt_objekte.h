@@ -3,6 +3,9 @@
 // of the edition flagged Norvik has its own twins, and the other editions' drum pad scene uses
 // the effect scene's numbers. Plain data, any thread.
 
+#include <utility>
+#include <vector>
+
 namespace zelo::effects {
 
 struct EffektObjekte {
@@ -19,6 +22,10 @@ struct EffektObjekte {
     int preset(int i) const { return preset0 + i * presetSchritt; }
     int presetIndex(int onr) const;   // 0..4, or -1 when onr is no preset button of this set
 };
+
+// The effect scene's controls and their Norvik drum twins, as pairs (effect object, twin):
+// switches, presets, type buttons, sliders and the equalizer's field.
+std::vector<std::pair<int, int>> drumZwillinge();
 
 // The set that applies: the Norvik drum numbers when that edition shows the drum pad scene.
 const EffektObjekte& effektObjekte(bool norvikDrumSzene);
