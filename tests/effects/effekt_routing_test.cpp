@@ -140,6 +140,7 @@ TEST(EffektRouting, UserSlotsLoadTheirBandsAndBecomeTheCurrentSlot)
         for (int i = 0; i < 10; ++i) {
             EXPECT_EQ(s.studio().eqBaender[std::size_t(i)], 100 * i);
             EXPECT_NEAR(s.effekte->equalizer().band(i), 0.1 * i, 1e-9);
+            EXPECT_EQ(s.programm.WertLesen("EQ" + std::to_string(i)), std::to_string(10 * i)) << "kept for the scene";
         }
         EXPECT_TRUE(s.studio().eq);
     }

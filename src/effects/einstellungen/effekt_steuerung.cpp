@@ -145,6 +145,7 @@ void EffektSteuerung::userSlot(int slot)
     const std::string slotName = (d ? "DrumU" : "FXU") + ziffer(slot) + "_";
     for (int i = 0; i < 10; ++i) {
         const std::string wert = d ? mix_.MixWertLesen(slotName + ziffer(i)) : programm_.WertLesen(slotName + ziffer(i));
+        // Nothing gives the drum slots a start value in the mix: an empty band is the middle.
         const double level = bandLevel(wert, 0.5);
         studio.Member(2, i, level);
         o_.eqBandSetzen(i, level);
