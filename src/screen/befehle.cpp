@@ -83,6 +83,8 @@ Teil befehlsTeil(int onr)
         {obj::B_DfxEQPreset0, obj::B_DfxEQPreset4, Teil::Effekte},
         {obj::B_EchoTyp0, obj::B_EchoTyp4, Teil::Effekte},
         {obj::B_HallTyp0, obj::B_HallTyp4, Teil::Effekte},
+        {obj::B_DfxEchoTyp0, obj::B_DfxEchoTyp4, Teil::Effekte},
+        {obj::B_DfxHallTyp0, obj::B_DfxHallTyp4, Teil::Effekte},
         {obj::B_EQAn, obj::B_EQAn, Teil::Effekte},
         {obj::B_Over, obj::B_Over, Teil::Effekte},
         {obj::B_Echo, obj::B_Echo, Teil::Effekte},
@@ -404,8 +406,8 @@ void Bildschirm::transpose(int onr)
             setZustand(n, 0);
         }
     }
-    std::int64_t wert = roundEven(paar / 3.0 * 4096.0);
-    if (wert > 10) wert += 80;
+    // 25 keys over the slider's range: key k gives semitone k - 12 in the effect routing.
+    const std::int64_t wert = roundEven((paar + 1) * 32767.0 / 25.0);
     setZustand(obj::R_Transpose, static_cast<int>(wert));
     rufe(hooks.WertSetzen, std::string("K_EFFECTTRANSPOSE"), static_cast<int>(wert));
     teil(Teil::Effekte, obj::R_Transpose, {});

@@ -70,6 +70,7 @@ enum class TeilRang {
     Anzeige,         // the playback display: the play cursor comes off before a scene change
     Aufnahme,        // the recorder: the record button, and the recording groups it passes on
     Wiedergabe,      // the transport: the stop button also stops the drum sequencer
+    Effekte,         // the effect settings: effect switches, presets, type rows, transposition
     Anwendung,       // the application: the quit question
 };
 

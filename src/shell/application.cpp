@@ -19,6 +19,8 @@
 #include "screen/objekte.h"
 #include "base/copy_if_newer.h"
 #include "drums/drum_dienst.h"
+#include "effects/ansicht/bildschirm_oberflaeche.h"
+#include "effects/ansicht/effekte.h"
 #include "effects/effekt_dienst.h"
 #include "online/online_dienst.h"
 #include "shell/datei_ziehen.h"
@@ -41,6 +43,7 @@
 #include <QScreen>
 #include <QCursor>
 #include <QThread>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -302,6 +305,7 @@ Anwendungszustand& ZeloApp::daten()
         schleife.Spielt = daten_->play.Spielt;
     };
     timerVerbinden(d);
+    effekteVerbinden(d);
     subsystemeVerteilen(d);
     tick.TimerUpdate = [this] {
         (*daten_->timer)();
@@ -340,6 +344,32 @@ bool ZeloApp::startMixLaden(const std::string& pfad)
     if (d.mixBefehle->MixLaden("start")) return true;
     d.mixZustand.AktuelleDatei = vorher;
     return ohneMix();
+}
+
+// The effect settings of the effect and drum pad scenes, the equalizer over the main window.
+void ZeloApp::effekteVerbinden(Anwendungszustand& d)
+{
+    effekte_ = effects::installiereEffekte(*bildschirm, fenster.get(), einstellungen, d.song.mixEinstellungen,
+                                           [&d](int onr, int wert) {
+                                               if (d.regler) d.regler->reglerSetzen(onr, wert);
+                                           });
+    // The preset buttons stay lit for their pause while the window keeps drawing.
+    effekte_->oberflaeche().warte = [this](int ms) {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            bildschirm->tick();
+            QThread::msleep(5);
+        }
+    };
+    // A mix loaded while the drum pads are shown brings its drum effects into their controls.
+    auto mixerVorher = d.mixDienste.MixerZeichnen;
+    d.mixDienste.MixerZeichnen = [this, mixerVorher] {
+        if (mixerVorher) mixerVorher();
+        if (bildschirm->SzeneAktiv(szene::Drumpads)) effekte_->steuerung().DrumEffekteZeigen();
+    };
+    subsysteme.effekte = effekte_.get();
 }
 
 void ZeloApp::subsystemeVerteilen(Anwendungszustand& d)

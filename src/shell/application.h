@@ -34,6 +34,10 @@
 class QPainter;
 class QTimer;
 
+namespace zelo::effects {
+class Effekte;
+}
+
 namespace zelo {
 
 class xZelo;
@@ -172,8 +176,10 @@ private:
     void teileVerbinden(Anwendungszustand& d);
     void timerVerbinden(Anwendungszustand& d);
     void subsystemeVerteilen(Anwendungszustand& d);
+    void effekteVerbinden(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
+    std::unique_ptr<effects::Effekte> effekte_;  // the effects subsystem; goes before the state it reads
     TeilVerbindung anwendungsTeil_;  // the quit question on the screen
 
     std::unique_ptr<EinzelInstanz> instanz_;

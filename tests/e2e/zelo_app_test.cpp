@@ -202,11 +202,12 @@ TEST_F(ProgrammTest, TheScreensPartsAreRegisteredInRankOrderAndLeaveWithTheirOwn
     EXPECT_EQ(b().teile.raenge(),
               (std::vector<TeilRang>{TeilRang::Regler, TeilRang::Anordnung, TeilRang::MixBefehle, TeilRang::Import,
                                      TeilRang::Anzeige, TeilRang::Aufnahme, TeilRang::Wiedergabe,
-                                     TeilRang::Anwendung}));
+                                     TeilRang::Effekte, TeilRang::Anwendung}));
     // The controls, the arrangement view, the display, the import, the recorder and the mix
-    // commands own their parts.
+    // commands own their parts; the effects subsystem lives as long as the program.
     d().teileAbbauen();
-    EXPECT_EQ(b().teile.raenge(), (std::vector<TeilRang>{TeilRang::Wiedergabe, TeilRang::Anwendung}));
+    EXPECT_EQ(b().teile.raenge(),
+              (std::vector<TeilRang>{TeilRang::Wiedergabe, TeilRang::Effekte, TeilRang::Anwendung}));
 }
 
 TEST_F(ProgrammTest, ExportOfTheDemoSongHasTheArrangementsLength)

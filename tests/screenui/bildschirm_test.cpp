@@ -296,11 +296,11 @@ TEST(ScreenCommands, SoloMirrorTransposeAndPlay)
     s.b->hooks.WertSetzen = [&](const std::string& k, int v) { EXPECT_EQ(k, "K_EFFECTTRANSPOSE"); gesetzt = v; };
     s.b->setZustand(1520, 1);
     s.b->OKlick(1507, {});
-    EXPECT_EQ(gesetzt, 4176);
+    EXPECT_EQ(gesetzt, 5243) << "key 3 of 25: (3 + 1) x 32767 / 25";
     EXPECT_EQ(s.b->zustand(1506), 1);
     EXPECT_EQ(s.b->zustand(1507), 1);
     EXPECT_EQ(s.b->zustand(1520), 0);
-    EXPECT_EQ(s.b->zustand(347), 4176);
+    EXPECT_EQ(s.b->zustand(347), 5243);
 
     bool spielt = true;
     std::vector<std::string> stop, play;
