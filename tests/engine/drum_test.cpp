@@ -304,6 +304,23 @@ TEST(EngineDrums, DrumBusVolumePanMuteAndMeter)
     }
 }
 
+TEST(EngineDrums, StepLampTimeFollowsTheSequencer)
+{
+    // AGetTime(3) is the drum time in ms; the step lamps take round(ms * 7 / 750) mod 16 at 140 BPM.
+    DrumRig rig;
+    EXPECT_EQ(rig.e->AGetTime(3), 0);
+    for (Art art : {Art::Frei, Art::Folgen}) {
+        SCOPED_TRACE(int(art));
+        laufen(rig, art, 48 * 512);  // 5.2 steps
+        const std::int64_t ms = rig.e->AGetTime(3);
+        EXPECT_NEAR(double(ms), 24576 / 44.1, 1.0);
+        EXPECT_EQ(std::llround(double(ms) * 7 / 750) % 16, 5);
+        rig.e->RDrum("DrumPlayStop", 0, 0);
+        rig.spielen(512);
+        EXPECT_EQ(rig.e->AGetTime(3), 0);
+    }
+}
+
 TEST(EngineDrums, MetronomeClicksOnEveryQuarterNote)
 {
     DrumRig rig;  // no pads, no metronome file: the generated click
