@@ -181,7 +181,7 @@ int DrumSequencer::zeile(std::int64_t schritt) const
 void DrumSequencer::schlagen(std::int64_t schritt)
 {
     const int s = int(schritt & 15);
-    if (s % 4 == 0 && e_.metronom.load(std::memory_order_relaxed)) {
+    if (s % 4 == 0 && klickZugelassen_ && e_.metronom.load(std::memory_order_relaxed)) {
         if (const SampleData* k = e_.klick.load(std::memory_order_acquire)) klick_ = Stimme{k, 0, 0, generation_};
     }
     std::int16_t* takte = e_.takte.load(std::memory_order_acquire);
@@ -280,14 +280,16 @@ void DrumSequencer::renderTeil(float* out, int frames, std::int64_t t0)
     for (int i = 0; i < frames; ++i) {
         const float gl = i < rampe ? gainL_ + dL * float(i + 1) : zielL;
         const float gr = i < rampe ? gainR_ + dR * float(i + 1) : zielR;
-        const float l = bus[2 * i] * gl, r = bus[2 * i + 1] * gr;
-        out[2 * i] += l;
-        out[2 * i + 1] += r;
+        const float l = bus[2 * i], r = bus[2 * i + 1];
+        out[2 * i] += l * gl;
+        out[2 * i + 1] += r * gr;
         spitze = std::max({spitze, l < 0 ? -l : l, r < 0 ? -r : r});
     }
     gainL_ = zielL;
     gainR_ = zielR;
-    spitzeMelden(e_.spitze, spitze);
+    // The meter shows the bus before its volume (the display applies the drum master volume);
+    // a muted bus shows nothing.
+    if (!e_.stumm.load(std::memory_order_relaxed)) spitzeMelden(e_.spitze, spitze);
     if (stoppt_) allesAus();
     if (art_ != DrumBefehl::Stop) {
         // Thousandths of a step since bar 0, never 0 while playing.

@@ -53,7 +53,7 @@ struct DrumEinstellungen {
     std::atomic<bool> swing{false};
     std::atomic<bool> metronom{false};
     std::atomic<const SampleData*> klick{nullptr};   // metronome sound; Ready or null
-    std::atomic<float> spitze{0.0f};                 // drum bus peak 0..1 since the last query
+    std::atomic<float> spitze{0.0f};                 // bus peak 0..1 before volume and pan, since the last query
 };
 
 // A start or stop of one sequencer. Pad sounds are Ready (decoded before the start) or null.
@@ -78,6 +78,8 @@ public:
     // clock's frame of out[0]: the arrangement frame when following; ignored in free run.
     void render(float* out, int frames, std::int64_t t0);
 
+    // The metronome sounds where the output is heard, never in a render to a file (owner thread).
+    void klickZulassen(bool an) { klickZugelassen_ = an; }
     bool folgt() const { return art_ == DrumBefehl::Folgen; }
     bool laeuft() const { return art_ != DrumBefehl::Stop; }
     // The position in thousandths of a step since bar 0 (for the step lamps); 0 when stopped.
@@ -121,6 +123,7 @@ private:
     std::int64_t erwartet_ = -1;                 // following: the frame the next block should start at
     Abschnitt aktuell_{};
     bool stoppt_ = false;                        // the bus fades out in the next block
+    bool klickZugelassen_ = true;
     float gainL_ = 0.0f, gainR_ = 0.0f;          // bus gains at the end of the last block
     bool gainGesetzt_ = false;                   // gainL_/gainR_ hold the bus gains of this run
     std::atomic<std::int64_t> position_{0};

@@ -202,6 +202,7 @@ std::int64_t Engine::Impl::produce()
     // Never mix past the requests handed over (AStart, APos), nor into a request whose sample is
     // still being decoded: a render waits for it instead of leaving it silent.
     const std::int64_t limitFrames = std::min(bytesToFrames(limitBytes), firstUndecodedStart());
+    drumFolge.klickZulassen(false);  // a render to a file has no metronome
     while (produced < target && mixer.running()) {
         const std::int64_t at = produced % ringBytes;
         std::int64_t frames = std::min(target - produced, ringBytes - at) / kBytesPerFrame;
@@ -213,6 +214,7 @@ std::int64_t Engine::Impl::produce()
         floatToInt16(f, ring16.data() + at / 2, size_t(frames) * 2);
         produced += frames * kBytesPerFrame;
     }
+    drumFolge.klickZulassen(true);
     drainEvents();
     return produced;
 }

@@ -144,7 +144,8 @@ public:
     //      4..255 a pan position.
     //  "TaktBytes": the bar in bytes of output (VierTaktSamples); ATyp sets 470400 (90 BPM) for
     //      mode 210, 302400 (140 BPM) otherwise.
-    //  "GetAnzeige": the drum bus peak 0..32767 since the last query.
+    //  "GetAnzeige": the drum bus peak 0..32767 since the last query, before "DVolume" and
+    //      "DrumPan" (the level display applies the drum master volume); 0 while muted.
     //  The engine's own drum effects ("DCutOff", ...) are kept and stay off.
     std::int64_t RDrum(const std::string& keyword, std::int64_t value1, std::int64_t value2);
     // RpDrum("Adrum", table): `TaktMuster`, 1003 rows (bars 0..999 and three preview rows) of 17

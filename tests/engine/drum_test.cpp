@@ -298,7 +298,7 @@ TEST(EngineDrums, DrumBusVolumePanMuteAndMeter)
         const Sound out = laufen(rig, Art::Frei, 2048);
         EXPECT_NEAR(out.at(1000, 0), 0.25 * f.links, 2e-3);
         EXPECT_NEAR(out.at(1000, 1), 0.25 * f.rechts, 2e-3);
-        const double meter = 0.25 * std::max(f.links, f.rechts) * 32767;
+        const double meter = f.mute ? 0.0 : 0.25 * 32767;  // before the bus volume and pan
         EXPECT_NEAR(double(rig.e->RDrum("GetAnzeige", 0, 0)), meter, 70.0);
         EXPECT_EQ(rig.e->RDrum("GetAnzeige", 0, 0), 0);  // since the last query
     }
@@ -325,9 +325,14 @@ TEST(EngineDrums, MetronomeClicksOnEveryQuarterNote)
 {
     DrumRig rig;  // no pads, no metronome file: the generated click
     rig.e->REffekt("MetroStart", 0);
+    rig.e->RDrum("Loop", 0, 0);
     const Sound an = laufen(rig, Art::Frei, kTaktFrames + 1000);
     erwarteEinsaetze(einsaetze(an), {0, 18900, 37800, 56700, 75600});
+    const Sound export_ = laufen(rig, Art::Export, kTaktFrames);
+    EXPECT_TRUE(einsaetze(export_).empty());  // never in a render to a file
+    erwarteEinsaetze(einsaetze(laufen(rig, Art::Folgen, kTaktFrames / 2 + 1000)), {0, 18900, 37800});
     rig.e->REffekt("MetroStop", 0);
+    rig.spielen(2048);  // the last click rings out
     const Sound aus = rig.spielen(kTaktFrames);
     EXPECT_TRUE(einsaetze(aus).empty());
 }
