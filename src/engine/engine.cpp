@@ -359,6 +359,10 @@ int Engine::AStop()
     c.type = MixCommand::StopAll;
     c.id = m.nextId - 1;
     m.pushCommand(c);
+    // The drums that followed the arrangement stop with it; the free run goes on.
+    DrumBefehl stop;
+    stop.generation = ++m.drumGeneration;
+    m.drumBefehl(stop, true);
     m.drainEvents();
     m.produced = 0;
     m.playTime = 0;
