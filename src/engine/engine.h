@@ -140,8 +140,8 @@ public:
     //  Drum bus: "DVolume" 0..32767; "DrumPan" 0..255 (128 centre, constant power); "DSwing" 1/0:
     //      every odd sixteenth sounds 206/500 of a step late (the step lamps' swing).
     //  Pads, for the next RWavToTemp of that pad: "DrumPitch" -12..12 semitones, "Reverse" 1/0,
-    //      "DrumVolume" 0..32767, "LautSprecher" 0 both speakers / 1 left / 2 right / 3 neither,
-    //      4..255 a pan position.
+    //      "DrumVolume" 0..32767, "LautSprecher" 0 both speakers / 1 left only / 2..255 the pan
+    //      knob (2 its left end, 128 centre, constant power; see pad_render.h).
     //  "TaktBytes": the bar in bytes of output (VierTaktSamples); ATyp sets 470400 (90 BPM) for
     //      mode 210, 302400 (140 BPM) otherwise.
     //  "GetAnzeige": the drum bus peak 0..32767 since the last query, before "DVolume" and

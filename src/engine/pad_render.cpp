@@ -33,11 +33,10 @@ std::vector<float> tempoAendern(const float* samples, std::int64_t frames, doubl
 
 void padPanGains(int pan, float& links, float& rechts)
 {
+    // The knob reaches down to 2 (its left end), so only 0 and 1 are switch codes here.
     switch (pan) {
     case 0: links = rechts = 1.0f; return;
     case 1: links = 1.0f; rechts = 0.0f; return;
-    case 2: links = 0.0f; rechts = 1.0f; return;
-    case 3: links = rechts = 0.0f; return;
     default: panGains(pan, links, rechts);
     }
 }

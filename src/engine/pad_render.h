@@ -12,8 +12,10 @@ namespace zelo {
 // What RDrum sent for one pad before its rendering.
 struct PadEinstellung {
     int pitch = 0;        // "DrumPitch": semitones -12..12, a rate change of 2^(pitch/12)
-    int pan = 0;          // "LautSprecher": 0 both speakers, 1 left only, 2 right only, 3 neither;
-                          // 4..255 a knob position with the constant-power law, 128 the centre
+    int pan = 0;          // "LautSprecher": 0 both speakers (a new pad), 1 left only; 2..255 the
+                          // pan knob with the constant-power law, 2 its left end, 128 the centre.
+                          // The knob gives 2 and 3, so they are positions, not the speaker-switch
+                          // codes "right only" and "neither" (no page has pad speaker switches).
     bool reverse = false; // "Reverse": played backwards
     int volume = 32767;   // "DrumVolume": 0..32767, 32767 = unchanged
 };

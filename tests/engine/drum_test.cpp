@@ -352,9 +352,11 @@ TEST(EngineDrums, PadPitchReverseVolumeAndPanAreRenderedIntoThePadFile)
         {"fifth up", 7, 0, 32767, 0, 8820 / std::pow(2.0, 7 / 12.0), 441 * std::pow(2.0, 7 / 12.0), 1, 1},
         {"half volume", 0, 0, 16384, 0, 8820, 441, 0.5, 0.5},
         {"left only", 0, 0, 32767, 1, 8820, 441, 1, 0},
-        {"right only", 0, 0, 32767, 2, 8820, 441, 0, 1},
-        {"neither", 0, 0, 32767, 3, 8820, 441, 0, 0},
-        {"knob left", 0, 0, 32767, 4, 8820, 441, w * std::cos(4 / 256.0 * M_PI / 2), w * std::sin(4 / 256.0 * M_PI / 2)},
+        // The knob's left end is 2: a position, not the switch code for the right speaker.
+        {"knob left end", 0, 0, 32767, 2, 8820, 441, w * std::cos(2 / 256.0 * M_PI / 2), w * std::sin(2 / 256.0 * M_PI / 2)},
+        {"knob at 3", 0, 0, 32767, 3, 8820, 441, w * std::cos(3 / 256.0 * M_PI / 2), w * std::sin(3 / 256.0 * M_PI / 2)},
+        {"knob centre", 0, 0, 32767, 128, 8820, 441, 1, 1},
+        {"knob with half volume", 0, 0, 16384, 64, 8820, 441, 0.5 * w * std::cos(M_PI / 8), 0.5 * w * std::sin(M_PI / 8)},
         {"knob right", 0, 0, 32767, 255, 8820, 441, 0, w},
         {"reverse", 0, 1, 32767, 0, 8820, 441, 1, 1},
     };
