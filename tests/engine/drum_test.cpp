@@ -245,18 +245,28 @@ TEST(EngineDrums, ANewHitCutsThePreviousOneWithAShortFade)
 
 TEST(EngineDrums, StopIsSilentWithinOneCallback)
 {
-    DrumRig rig;
-    rig.pad(1, constantSound(44100, 0.5f, 0.5f));
-    rig.setze(0, 1, 0);
-    rig.e->RDrum("DrumPlayStart", 0, 0);
-    const Sound vorher = rig.spielen(2048);
-    EXPECT_NEAR(vorher.at(2047, 0), 0.5, 1e-3);
-    rig.e->RDrum("DrumPlayStop", 0, 0);
-    const Sound danach = rig.spielen(4096);
-    EXPECT_LT(std::abs(danach.at(0, 0)), 0.5f);  // a fade, not a jump
-    EXPECT_GT(std::abs(danach.at(0, 0)), 0.4f);
-    EXPECT_EQ(spitze(danach, 0, 220, 4096), 0.0);  // silent after 5 ms
-    EXPECT_EQ(spitze(danach, 1, 220, 4096), 0.0);
+    struct Fall {
+        const char* start;
+        const char* stop;
+    };
+    for (const Fall& f : {Fall{"DrumPlayStart", "DrumPlayStop"}, Fall{"DrumDoppel", "DrumPlayStop"},
+                          Fall{"DrumPlayStart", "ADSoff"}, Fall{"DrumPreload", "DrumPlayStop"}}) {
+        SCOPED_TRACE(std::string(f.start) + " " + f.stop);
+        DrumRig rig;
+        rig.pad(1, constantSound(44100, 0.5f, 0.5f));
+        rig.setze(0, 1, 0);
+        if (std::string(f.start) == "DrumPreload") rig.folgenStarten();
+        else rig.e->RDrum(f.start, 0, 0);
+        const Sound vorher = rig.spielen(2048);
+        EXPECT_NEAR(vorher.at(2047, 0), 0.5, 1e-3);
+        if (std::string(f.stop) == "ADSoff") rig.e->ADSoff();
+        else rig.e->RDrum(f.stop, 0, 0);
+        const Sound danach = rig.spielen(4096);
+        EXPECT_LT(std::abs(danach.at(0, 0)), 0.5f);  // a fade, not a jump
+        EXPECT_GT(std::abs(danach.at(0, 0)), 0.4f);
+        EXPECT_EQ(spitze(danach, 0, 220, 4096), 0.0);  // silent after 5 ms
+        EXPECT_EQ(spitze(danach, 1, 220, 4096), 0.0);
+    }
 }
 
 TEST(EngineDrums, ATableWordChangedWhilePlayingIsHeardOnTheNextBar)
