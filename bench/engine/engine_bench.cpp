@@ -5,6 +5,10 @@
 //    audio per second of the thread's CPU time; the wall-clock figure is the Time column).
 //  - Callback512With32Voices: one audio callback of 512 frames with 32 voices sounding and the
 //    booster's equalizer and compressor on. Goal: under 5 % of its 11.6 ms budget ("budget_pct").
+//  - DrumSequencer512At180Bpm: one audio callback of 512 frames of the drum sequencer alone, 16
+//    pads struck on every step at 180 BPM, each hit a second long (so every new hit cuts the last
+//    with its fade), in free run (argument 0) and following the arrangement (1). Goal: under 1 %
+//    of the budget, i.e. under 116 us ("budget_pct").
 #include "engine/engine.h"
 #include "engine/output_stage.h"
 #include "engine/units.h"
@@ -32,6 +36,7 @@ struct Material {
     std::filesystem::path folder;
     std::vector<std::string> loops;
     std::string longSample;
+    std::string hit;  // one second of noise: a drum pad's sample
 
     Material()
     {
@@ -56,6 +61,7 @@ struct Material {
         std::vector<float> s(size_t(longFrames) * 2);
         for (float& x : s) x = noise(gen);
         longSample = write("long.wav", s, longFrames);
+        hit = write("hit.wav", std::vector<float>(s.begin(), s.begin() + 2 * 44100), 44100);
     }
     ~Material()
     {
@@ -188,5 +194,48 @@ void BM_Callback512With32Voices(benchmark::State& state)
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Callback512With32Voices)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_DrumSequencer512At180Bpm(benchmark::State& state)
+{
+    Material& m = material();
+    EngineOptions options;
+    options.tempDir = m.folder.string();
+    options.audio = AudioMode::Manual;
+    Engine engine(options);
+    OutputStage stage(engine);
+    static std::vector<std::int16_t> takte(1003 * 17, -1);  // every pad on every step of every bar
+    engine.RpDrum("Adrum", takte.data(), 0);
+    engine.RDrum("TaktBytes", 42336000 / 180, 0);
+    for (int p = 1; p <= 16; ++p) {
+        engine.RDrum("DrumPitch", p % 5, p - 1);
+        SampleSource s;
+        s.path = m.hit;
+        if (engine.RWavToTemp(s, "", p, 1) != 1) state.SkipWithError("pad rendering failed");
+    }
+    std::vector<std::int16_t> buffer(512 * 2);
+    const bool folgen = state.range(0) == 1;
+    auto restart = [&] {
+        stage.stop();
+        engine.AStop();
+        engine.RDrum(folgen ? "DrumPreload" : "DrumPlayStart", 0, 0);
+        engine.AStart(std::int64_t(1) << 40);
+        if (folgen) stage.start();
+    };
+    restart();
+    std::int64_t blocks = 0;
+    for (auto _ : state) {
+        engine.processAudioBlock(buffer.data(), 512);
+        benchmark::DoNotOptimize(buffer.data());
+        if (++blocks == 100000) {  // 999 bars at 180 BPM end after about 109000 callbacks
+            state.PauseTiming();
+            restart();
+            blocks = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["budget_pct"] = benchmark::Counter(double(state.iterations()) * (512.0 / 44100.0) / 100.0,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DrumSequencer512At180Bpm)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,7 @@ Engine::Impl::Impl(EngineOptions opts)
       ringF(size_t(4 * kMaxChunkBytes / 2), 0.0f),
       scratch(size_t(2 * kMaxBlockFrames), 0.0f)
 {
+    mixer.setDrums(&drumFolge);
     trackPan.fill(128);
     trackVolume.fill(32767);
     manual = opts.audio == AudioMode::Manual;
@@ -115,8 +117,14 @@ void Engine::Impl::pushCommand(const MixCommand& c)
 void Engine::Impl::drainCommands()
 {
     if (!mainOwnsMixer()) return;
+    mixerBefehleNehmen();
+}
+
+void Engine::Impl::mixerBefehleNehmen()
+{
     MixCommand c;
     while (mixCommands.pop(c)) mixer.apply(c);
+    drumFolge.befehleNehmen(drumFolgeBefehle);
 }
 
 void Engine::Impl::drainEvents()
@@ -194,6 +202,7 @@ std::int64_t Engine::Impl::produce()
     // Never mix past the requests handed over (AStart, APos), nor into a request whose sample is
     // still being decoded: a render waits for it instead of leaving it silent.
     const std::int64_t limitFrames = std::min(bytesToFrames(limitBytes), firstUndecodedStart());
+    drumFolge.klickZulassen(false);  // a render to a file has no metronome
     while (produced < target && mixer.running()) {
         const std::int64_t at = produced % ringBytes;
         std::int64_t frames = std::min(target - produced, ringBytes - at) / kBytesPerFrame;
@@ -205,6 +214,7 @@ std::int64_t Engine::Impl::produce()
         floatToInt16(f, ring16.data() + at / 2, size_t(frames) * 2);
         produced += frames * kBytesPerFrame;
     }
+    drumFolge.klickZulassen(true);
     drainEvents();
     return produced;
 }
@@ -224,8 +234,7 @@ void Engine::Impl::renderAudio(std::int16_t* out, int frames)
         float* buf = scratch.data();
         audioInMix.store(true, std::memory_order_seq_cst);
         if (audioMixes.load(std::memory_order_seq_cst)) {
-            MixCommand c;
-            while (mixCommands.pop(c)) mixer.apply(c);
+            mixerBefehleNehmen();
             mixer.render(buf, n);
             if (mixer.running()) recorder.capture(n);  // the input frames of these output frames
             if (OutputCore* core = stage.load(std::memory_order_acquire)) core->process(buf, n);
@@ -236,6 +245,8 @@ void Engine::Impl::renderAudio(std::int16_t* out, int frames)
         }
         audioInMix.store(false, std::memory_order_seq_cst);
         mixFilePlayer(buf, n);
+        drumFrei.befehleNehmen(drumFreiBefehle);
+        drumFrei.render(buf, n, 0);
         const int m = master.load(std::memory_order_relaxed);
         if (m < 32767) {
             const float g = float(m) / 32767.0f;
@@ -259,16 +270,40 @@ void Engine::Impl::mixFilePlayer(float* buffer, int frames)
             continue;
         }
         FileVoice& v = fileVoices[size_t(c.voice)];
-        if (v.data) fileEvents.push(MixEvent{MixEvent::VoiceDone, v.id});
+        if (v.data) {
+            // A new sound or a close cuts the voice's sound with a short fade, not a click.
+            FileVoice& alt = fileFading[size_t(c.voice)];
+            if (alt.data) fileEvents.push(MixEvent{MixEvent::VoiceDone, alt.id});
+            alt = v;
+            alt.fade = kSchnittFrames;
+            if (v.data->state.load(std::memory_order_acquire) != SampleData::Ready) {
+                fileEvents.push(MixEvent{MixEvent::VoiceDone, v.id});
+                alt = FileVoice{};
+            }
+        }
         v = FileVoice{};
         if (c.type == FileCommand::Play && c.data) {
-            v = FileVoice{c.data, c.id, 0};
+            v = FileVoice{c.data, c.id, 0, 0};
             filePlaying[size_t(c.voice)].store(true, std::memory_order_relaxed);
         } else {
             filePlaying[size_t(c.voice)].store(false, std::memory_order_relaxed);
         }
     }
     for (int k = 0; k < kFileVoices; ++k) {
+        FileVoice& a = fileFading[size_t(k)];
+        if (a.data) {
+            const std::int64_t n = std::min<std::int64_t>({frames, a.data->frames - a.pos, a.fade});
+            const float* d = a.data->data() + 2 * a.pos;
+            for (std::int64_t i = 0; i < n; ++i) {
+                const float g = float(a.fade - i) / float(kSchnittFrames);
+                buffer[2 * i] += d[2 * i] * g;
+                buffer[2 * i + 1] += d[2 * i + 1] * g;
+            }
+            a.pos += std::max<std::int64_t>(n, 0);
+            a.fade -= int(std::max<std::int64_t>(n, 0));
+            if ((a.fade <= 0 || a.pos >= a.data->frames) && fileEvents.push(MixEvent{MixEvent::VoiceDone, a.id}))
+                a = FileVoice{};
+        }
         FileVoice& v = fileVoices[size_t(k)];
         if (!v.data) continue;
         if (v.data->state.load(std::memory_order_acquire) != SampleData::Ready) continue;
@@ -296,6 +331,8 @@ int Engine::ATyp(int mode)
     // Start-up sends 210 ("Norvik Style Zelo") or 220 ("Brixa Zelo4") first, then 4 for every
     // edition: the edition mode stays, the 4 does not undo it.
     if (mode == 210 || mode == 220) impl_->type = mode;
+    // The drum sequencer's bar: 90 BPM in "Norvik Style Zelo", 140 BPM otherwise ("TaktBytes" sets another).
+    impl_->drum.taktBytes.store(impl_->type == 210 ? 470400 : 302400, std::memory_order_relaxed);
     if (impl_->produced == 0) impl_->chunkBytes = impl_->type == 210 ? 235200 : 226800;  // Norvik: larger chunks
     return mode;
 }
@@ -308,16 +345,7 @@ std::string Engine::AGetString(int index) const
 {
     // 0: recording, 1: effect studio wave (with "zsf32" for its two companions), 2: metronome,
     // 3..18: the rendered drum pads 1..16.
-    std::string name;
-    switch (index) {
-    case 0: name = "zsfrec.wav"; break;
-    case 1: name = "zsf32.wav"; break;
-    case 2: name = "zsfmetro.wav"; break;
-    default:
-        if (index < 0 || index > 66) return {};
-        name = "zsfpad" + std::to_string(index - 2) + ".wav";
-    }
-    return (std::filesystem::path(impl_->tempDir) / name).string();
+    return engineDatei(impl_->tempDir, index);
 }
 
 void Engine::ASelectMic() {}
@@ -332,6 +360,10 @@ int Engine::AStop()
     c.type = MixCommand::StopAll;
     c.id = m.nextId - 1;
     m.pushCommand(c);
+    // The drums that followed the arrangement stop with it; the free run goes on.
+    DrumBefehl stop;
+    stop.generation = ++m.drumGeneration;
+    m.drumBefehl(stop, true);
     m.drainEvents();
     m.produced = 0;
     m.playTime = 0;
@@ -343,7 +375,14 @@ int Engine::AStop()
     return hadDropouts ? 8 : 0;
 }
 
-void Engine::ADSoff() { impl_->keywords["dsoff"] = 1; }
+void Engine::ADSoff()
+{
+    // The free-running drum machine (and its preview) stops; the arrangement's drums stop with "DrumPlayStop".
+    impl_->keywords["dsoff"] = 1;
+    DrumBefehl stop;
+    stop.generation = ++impl_->drumGeneration;
+    impl_->drumBefehl(stop, false);
+}
 
 void Engine::AExit()
 {
@@ -394,7 +433,16 @@ void Engine::APos(std::int64_t limitBytes) { impl_->limitBytes = std::max(impl_-
 
 std::int64_t Engine::AGetTime(int which) const
 {
-    if (which != 0) return 0;  // 3: the drum sequencer's time (idle)
+    if (which == 3) {
+        // The drum machine's time in milliseconds, counted so that step s of a bar lies at
+        // s sixteenths of a bar (the step lamps); 0 while it is stopped.
+        std::int64_t p = impl_->drumFrei.schrittPosition();
+        if (p == 0) p = impl_->drumFolge.schrittPosition();
+        if (p == 0) return 0;
+        const std::int64_t takt = impl_->drum.taktBytes.load(std::memory_order_relaxed);
+        return std::max<std::int64_t>(1, std::llround(double(p) * double(takt) / 2822400.0));
+    }
+    if (which != 0) return 0;
     return framesToBytes(impl_->positionFrames());
 }
 
@@ -556,9 +604,13 @@ int Engine::RWaveLaden(const SampleSource& source, int mode)
 int Engine::RWavToTemp(const SampleSource& source, const std::string& target, int pad, int)
 {
     const std::string dest = target.empty() ? AGetString(pad + 2) : target;
+    // Only into the engine's own temporary folder, whatever name a mix file carried.
+    if (!liegtImOrdner(dest, impl_->tempDir)) return 0;
     auto data = impl_->store.load(source);
     if (data->state.load() != SampleData::Ready) return 0;
-    return writeWave16(dest, data->data(), data->frames) ? 1 : 0;
+    if (pad < 1 || pad > kDrumPads) return writeWave16(dest, data->data(), data->frames) ? 1 : 0;
+    const std::vector<float> klang = padRendern(data->data(), data->frames, impl_->padEinstellungen[size_t(pad - 1)]);
+    return writeWave16(dest, klang.data(), std::int64_t(klang.size() / 2)) ? 1 : 0;
 }
 
 void Engine::RWaveParam(int param, int value)
@@ -649,22 +701,17 @@ std::int64_t Engine::REffekt(const std::string& keyword, std::int64_t value)
     if (k == "getplaybufferbreite") return 4 * m.chunkBytes;
     if (k == "playsimmulation") return 0;
     if (k == "recmode") m.recorder.roll(value != 0);
+    if (k == "drummute") m.drum.stumm.store(value != 0, std::memory_order_relaxed);
+    if (k == "metrostart") {
+        m.klickLaden();
+        m.drum.metronom.store(true, std::memory_order_relaxed);
+    }
+    if (k == "metrostop") m.drum.metronom.store(false, std::memory_order_relaxed);
     // "RecMode", "DrumMute", "KonvertMode", "StretchMode", "StretchRegler", "LoopMode", "MetroStart",
     // "MetroStop": kept for the features that use them; an idle engine answers 0.
     if (k.rfind("get", 0) != 0) m.keywords[k] = value;
     return 0;
 }
-
-std::int64_t Engine::RDrum(const std::string& keyword, std::int64_t value1, std::int64_t)
-{
-    // The drum sequencer arrives with its own issue: kept settings, idle answers ("GetAnzeige" 0).
-    const std::string k = lower(keyword);
-    if (k.rfind("get", 0) == 0) return 0;
-    impl_->keywords["drum:" + k] = value1;
-    return 0;
-}
-
-std::int64_t Engine::RpDrum(const std::string&, const void*, std::int64_t) { return 0; }
 
 int Engine::RTimer()
 {

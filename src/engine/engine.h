@@ -81,7 +81,7 @@ public:
     void ASelectMic();
     void ASetPfad(const std::string& path);
     int AStop();                                 // all voices stop; returns status bits (bit 8: dropouts)
-    void ADSoff();                               // drum sequencer / preview player off
+    void ADSoff();                               // the free-running drum machine and its preview off
     void AExit();                                // stops audio thread and device
     void AEnd();                                 // final release (after KillTemps)
 
@@ -89,7 +89,7 @@ public:
     void APlay(const PlayRequest& request);
     void AStart(std::int64_t limitBytes);        // output starts; engine may mix up to limitBytes
     void APos(std::int64_t limitBytes);          // raises the mixing limit (requests complete up to here)
-    std::int64_t AGetTime(int which) const;      // 0: output time in arrangement bytes; 3: drum time (0)
+    std::int64_t AGetTime(int which) const;      // 0: output time in arrangement bytes; 3: drum time in ms (0 stopped)
     void ASetPitch(int value);                   // rate (37800 + value) / 44100
     void ASetFader(int mode, int value);         // (0, 0) resets the fader to full level
     void AMitte(int channel, int pan);           // 0..255, 128 centre, constant-power law
@@ -108,19 +108,55 @@ public:
     std::int64_t AWaveDauer(const std::string& file);                 // bytes at 44100/16/stereo; <=0 none
     std::int64_t BWaveDauer(const SampleSource& source);              // same for an archive slice
     int RWaveLaden(const SampleSource& source, int mode);             // converts into AGetString(1); 1 ok
+    // Converts a sample into `target` (empty: AGetString(pad + 2)), 16-bit stereo 44100 Hz, written
+    // atomically; with a pad 1..16 rendered with that pad's "DrumPitch", "Reverse", "DrumVolume" and
+    // "LautSprecher" sent before. A target outside the engine's temporary folder is refused (0).
     int RWavToTemp(const SampleSource& source, const std::string& target, int pad, int flag);  // 1 ok
     void RWaveParam(int param, int value);       // 50: wave player on/off; 60 + track: track volume
     void RWaveStop();
 
     // ---- File player ----
+    // Voice 0..31 (pad p strikes on p + 9). A new file or a close cuts the voice's sound with a 2 ms fade.
     int DPlayFile(const std::string& file, int mode, int voice);  // 1 when it plays
     int DPlayFileCheck(int voice);               // 1 while the voice sounds
     void DPlayFileClose(int voice);
     void DPlayUpdate();                          // every main-loop tick: housekeeping
 
-    // ---- Keyword commands ----
+    // ---- Keyword commands (case is ignored) ----
+    // REffekt drum keywords: "DrumMute" 1/0 mutes the drum bus; "MetroStart" / "MetroStop" switch
+    // the metronome click on every quarter note while the drum machine plays (the file
+    // AGetString(2) when it exists at "MetroStart", else a generated click; beside the drum bus).
     std::int64_t REffekt(const std::string& keyword, std::int64_t value);
+    // RDrum(keyword, value, pad index 0..15 where a pad is named). Bars are 0-based rows of the
+    // "Adrum" table; a step is a sixteenth of a bar; a bar lasts "TaktBytes".
+    //  "DrumPlayStart", "DrumDoppel" (preview): free run on its own clock from bar "AnfangsTakt":
+    //      with "Loop" 1 the bar "StartTakt" again and again (a new "StartTakt" from its next step),
+    //      with "Loop" 0 bar after bar. The pads' files AGetString(p + 2) are decoded first.
+    //  "DrumPreload": follows the arrangement played with AStart, in playback and export alike:
+    //      arrangement frame 0 is bar "AnfangsTakt"; where a repeat of the "Ldrum" table begins
+    //      the bar is "LoopLinks". Step s of bar b sounds at the frame where the arrangement reaches
+    //      b + s/16 (bars of "TaktBytes").
+    //  "DrumPlayStop": silent within one audio block (fade of at most 5 ms).
+    //  "AnfangsTakt" bar 0..1002 (rows 1000..1002 only when named, for the preview; also sets
+    //      "StartTakt"); "StartTakt" bar; "Loop" 1/0; "LoopLinks" 0-based bar where each repeat
+    //      begins (the loop range's first bar, 0 when the whole arrangement repeats).
+    //  Drum bus: "DVolume" 0..32767; "DrumPan" 0..255 (128 centre, constant power); "DSwing" 1/0:
+    //      every odd sixteenth sounds 206/500 of a step late (the step lamps' swing).
+    //  Pads, for the next RWavToTemp of that pad: "DrumPitch" -12..12 semitones, "Reverse" 1/0,
+    //      "DrumVolume" 0..32767, "LautSprecher" 0 both speakers / 1 left only / 2..255 the pan
+    //      knob (2 its left end, 128 centre, constant power; see pad_render.h).
+    //  "TaktBytes": the bar in bytes of output (VierTaktSamples); ATyp sets 470400 (90 BPM) for
+    //      mode 210, 302400 (140 BPM) otherwise.
+    //  "GetAnzeige": the drum bus peak 0..32767 since the last query, before "DVolume" and
+    //      "DrumPan" (the level display applies the drum master volume); 0 while muted.
+    //  The engine's own drum effects ("DCutOff", ...) are kept and stay off.
     std::int64_t RDrum(const std::string& keyword, std::int64_t value1, std::int64_t value2);
+    // RpDrum("Adrum", table): `TaktMuster`, 1003 rows (bars 0..999 and three preview rows) of 17
+    // signed 16-bit words, row after row: word p - 1 the steps of pad p (bit s = step s, bit 15
+    // the sign bit), word 16 the pattern number. RpDrum("Ldrum", ring): the play loop's
+    // `LoopStartPos`, 103 signed 64-bit byte positions from the playback start where a repeat
+    // begins, 0 = unused. Both stay at their address for the whole run; the main thread changes
+    // them word by word while the sequencers read them.
     std::int64_t RpDrum(const std::string& keyword, const void* address, std::int64_t value);
     int RTimer();                                // status bits (0 idle)
 

@@ -4,13 +4,16 @@
 #include "engine/aufnahme.h"
 #include "engine/booster.h"
 #include "engine/drivers.h"
+#include "engine/drum_sequencer.h"
 #include "engine/engine.h"
 #include "engine/mixer.h"
+#include "engine/pad_render.h"
 #include "engine/sample_store.h"
 #include "engine/spsc_queue.h"
 
 #include <array>
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +43,21 @@ struct OutputCore {
 };
 
 inline constexpr int kFileVoices = 32;
+
+// The engine's own files in its temporary folder (AGetString 0..2, and 3..18 for pads 1..16).
+inline std::string engineDatei(const std::string& tempDir, int index)
+{
+    std::string name;
+    switch (index) {
+    case 0: name = "zsfrec.wav"; break;
+    case 1: name = "zsf32.wav"; break;
+    case 2: name = "zsfmetro.wav"; break;
+    default:
+        if (index < 0 || index > 66) return {};
+        name = "zsfpad" + std::to_string(index - 2) + ".wav";
+    }
+    return (std::filesystem::path(tempDir) / name).string();
+}
 inline constexpr std::int64_t kMaxChunkBytes = 262144;
 
 struct FileCommand {
@@ -71,6 +89,14 @@ struct Engine::Impl {
     static void renderThunk(void* user, std::int16_t* out, int frames);
     void renderAudio(std::int16_t* out, int frames);
     void mixFilePlayer(float* buffer, int frames);
+    void mixerBefehleNehmen();      // the mixer's owner takes the queued mixer and follow-drum commands
+
+    // ---- drum machine (main thread; engine_drums.cpp) ----
+    void drumStarten(DrumBefehl::Art art);
+    void drumStoppen();
+    void drumBefehl(const DrumBefehl& b, bool folgen);
+    void padHalterKuerzen();
+    void klickLaden();
 
     EngineOptions options;
     std::string tempDir;
@@ -120,8 +146,10 @@ struct Engine::Impl {
         const SampleData* data = nullptr;
         std::uint64_t id = 0;
         std::int64_t pos = 0;
+        int fade = 0;  // frames left of the fade-out of a cut or closed voice; 0 = plays on
     };
     std::array<FileVoice, kFileVoices> fileVoices{};
+    std::array<FileVoice, kFileVoices> fileFading{};  // the previous sound of a voice, fading out
     SpscQueue<FileCommand, 256> fileCommands;
     SpscQueue<MixEvent, 1024> fileEvents;
     std::array<std::atomic<bool>, kFileVoices> filePlaying{};
@@ -130,6 +158,23 @@ struct Engine::Impl {
     // Recording.
     Recorder recorder;
     bool noDuplex = false;
+    // Drum machine: the shared settings, the sequencer of the free run (audio thread) and the
+    // one that follows the arrangement (mixer's owner), their command queues, and the pad sounds
+    // each start handed over, kept until no sequencer reads them any more.
+    DrumEinstellungen drum;
+    DrumSequencer drumFrei{drum};
+    DrumSequencer drumFolge{drum};
+    DrumQueue drumFreiBefehle;
+    DrumQueue drumFolgeBefehle;
+    std::uint64_t drumGeneration = 0;
+    struct PadHalter {
+        std::uint64_t generation;
+        std::array<std::shared_ptr<SampleData>, kDrumPads> pads;
+    };
+    std::vector<PadHalter> padHalter;
+    std::vector<std::shared_ptr<SampleData>> klickHalter;  // metronome sounds handed over
+    std::array<PadEinstellung, kDrumPads> padEinstellungen{};
+    int anfangsTakt = 0;
 
     // Settings the engine only keeps.
     int pitchValue = 6300;

@@ -1,5 +1,6 @@
 #include "engine/mixer.h"
 
+#include "engine/drum_sequencer.h"
 #include "engine/spsc_queue.h"
 
 #include <algorithm>
@@ -207,6 +208,7 @@ void Mixer::mixArrangement(float* out, int frames)
         t.curL = targetL;
         t.curR = targetR;
     }
+    if (drums_) drums_->render(out, frames, t0);
     clock_ = t1;
 }
 

@@ -40,6 +40,7 @@ struct MixEvent {
 
 template <typename T, std::size_t N>
 class SpscQueue;
+class DrumSequencer;
 
 using EventQueue = SpscQueue<MixEvent, 32768>;
 
@@ -64,6 +65,8 @@ public:
     // How many output frames can be rendered without mixing past arrangement frame `limit`.
     std::int64_t outputFramesBefore(std::int64_t limit) const;
     int voiceCount() const;
+    // The drum sequencer that follows the arrangement: mixed with the tracks, on the mixer's thread.
+    void setDrums(DrumSequencer* drums) { drums_ = drums; }
 
 private:
     struct Voice {
@@ -90,6 +93,7 @@ private:
     void resetInterpolator();
 
     EventQueue& events_;
+    DrumSequencer* drums_ = nullptr;
     std::array<Track, kTracks> tracks_{};
     bool running_ = false;
     std::int64_t clock_ = 0;           // arrangement frames mixed

@@ -453,6 +453,21 @@ std::string keyOf(const SampleSource& s)
     return s.path + '\x1f' + std::to_string(s.offset) + '\x1f' + std::to_string(s.length);
 }
 
+// A whole file's identity, size and change times in one number; 0 for a slice or a missing file.
+// The inode tells a file replaced by a rename even within the clock's coarse steps.
+std::int64_t stempelVon(const SampleSource& s)
+{
+    if (s.isSlice()) return 0;
+    struct stat st {};
+    if (::stat(s.path.c_str(), &st) != 0) return 0;
+    std::uint64_t h = 1469598103934665603ULL;
+    for (std::uint64_t v : {std::uint64_t(st.st_ino), std::uint64_t(st.st_size), std::uint64_t(st.st_mtim.tv_sec),
+                            std::uint64_t(st.st_mtim.tv_nsec), std::uint64_t(st.st_ctim.tv_sec),
+                            std::uint64_t(st.st_ctim.tv_nsec)})
+        h = (h ^ v) * 1099511628211ULL;
+    return std::int64_t(h | 1);
+}
+
 std::string describe(const SampleSource& s)
 {
     if (!s.isSlice()) return s.path;
@@ -478,16 +493,21 @@ SampleStore::~SampleStore()
 std::shared_ptr<SampleData> SampleStore::request(const SampleSource& source)
 {
     const std::string key = keyOf(source);
+    const std::int64_t stempel = stempelVon(source);
     std::lock_guard lock(mutex_);
     auto it = entries_.find(key);
     if (it != entries_.end()) {
-        it->second.lastUse = ++useCounter_;
-        return it->second.data;
+        if (stempel == 0 || it->second.stempel == stempel) {
+            it->second.lastUse = ++useCounter_;
+            return it->second.data;
+        }
+        bytes_ -= it->second.bytes;  // the file changed: its holders keep the old sound
+        entries_.erase(it);
     }
     auto data = std::make_shared<SampleData>();
     data->key = key;
     data->source = source;
-    entries_[key] = Entry{data, ++useCounter_, 0};
+    entries_[key] = Entry{data, ++useCounter_, 0, stempel};
     jobs_.push_back(data);
     wake_.notify_one();
     return data;

@@ -89,7 +89,8 @@ public:
     SampleStore(const SampleStore&) = delete;
     SampleStore& operator=(const SampleStore&) = delete;
 
-    // Cached entry, or a new pending entry queued for the worker. Never null.
+    // Cached entry, or a new pending entry queued for the worker. Never null. A whole file that
+    // was written again since (a pad rendered anew) is decoded again.
     std::shared_ptr<SampleData> request(const SampleSource& source);
     // Like request, but decodes on the calling thread when the entry is not ready yet.
     std::shared_ptr<SampleData> load(const SampleSource& source);
@@ -106,6 +107,7 @@ private:
         std::shared_ptr<SampleData> data;
         std::uint64_t lastUse = 0;
         std::int64_t bytes = 0;
+        std::int64_t stempel = 0;  // a whole file's size and modification time when it was requested
     };
 
     void worker();

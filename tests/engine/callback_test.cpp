@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -90,6 +91,49 @@ TEST(OutputStageCallback, AudioCallbackDoesNotAllocate)
     // Thread CPU time: on a shared machine the wall clock also counts other programs' turns.
     std::printf("slowest callback of 512 frames with 32 voices: %ld us of CPU (budget 11610 us)\n", worstMicros);
     stage.stop();
+    e.AStop();
+}
+
+TEST(OutputStageCallback, DrumSequencerDoesNotAllocate)
+{
+    // Sixteen pads on every step, in free run and following the arrangement, while the main
+    // thread changes table words, the bus and swing.
+    TempFolder folder;
+    writeSound(folder.file("hit.wav"), noiseSound(3000, 0.3, 7), SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EngineOptions options;
+    options.tempDir = folder.path().string();
+    options.audio = AudioMode::Manual;
+    Engine e(options);
+    OutputStage stage(e);
+    std::vector<std::int16_t> takte(1003 * 17, -1);
+    std::array<std::int64_t, 103> loops{};
+    loops[1] = 4 * 302400;
+    e.RpDrum("Adrum", takte.data(), 0);
+    e.RpDrum("Ldrum", loops.data(), 0);
+    for (int p = 1; p <= 16; ++p) ASSERT_EQ(e.RWavToTemp(SampleSource{folder.file("hit.wav"), 0, 0}, "", p, 1), 1);
+    e.REffekt("MetroStart", 0);
+    std::vector<std::int16_t> out(2 * 512);
+    for (const char* start : {"DrumPlayStart", "DrumPreload"}) {
+        SCOPED_TRACE(start);
+        allocations.store(0);
+        e.AStop();
+        e.RDrum(start, 0, 0);
+        e.AStart(std::int64_t(1) << 40);
+        stage.start();
+        for (int block = 0; block < 800; ++block) {
+            takte[size_t(block % (5 * 17))] = std::int16_t(block * 77);
+            if (block % 50 == 0) e.RDrum("DSwing", (block / 50) % 2, 0);
+            e.RDrum("DVolume", 20000 + block, 0);
+            e.RDrum("DrumPan", block % 256, 0);
+            countHere = true;
+            e.processAudioBlock(out.data(), 512);
+            countHere = false;
+        }
+        EXPECT_EQ(allocations.load(), 0);
+        EXPECT_GT(e.RDrum("GetAnzeige", 0, 0), 0);
+        e.RDrum("DrumPlayStop", 0, 0);
+        stage.stop();
+    }
     e.AStop();
 }
 
