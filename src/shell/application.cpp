@@ -296,6 +296,7 @@ Anwendungszustand& ZeloApp::daten()
         schleife.Spielt = daten_->play.Spielt;
     };
     timerVerbinden(d);
+    drumsVerbinden(d);
     subsystemeVerteilen(d);
     tick.TimerUpdate = [this] {
         (*daten_->timer)();

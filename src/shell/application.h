@@ -172,6 +172,7 @@ private:
     void teileVerbinden(Anwendungszustand& d);
     void timerVerbinden(Anwendungszustand& d);
     void subsystemeVerteilen(Anwendungszustand& d);
+    void drumsVerbinden(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
     TeilVerbindung anwendungsTeil_;  // the quit question on the screen
@@ -179,6 +180,7 @@ private:
     std::unique_ptr<EinzelInstanz> instanz_;
     std::unique_ptr<BeendenSignal> signal_;
     std::unique_ptr<QTimer> weckTimer_;  // ends a wait for messages while playing
+    std::unique_ptr<QObject> drumTastenFilter_;  // the window's keys for the pad keys
     bool beendetMitExit_ = false;
 };
 

@@ -1,0 +1,63 @@
+// Recording into the drum machine: strikes land on the nearest sixteenth of the bar that is
+// heard, and when recording stops they join the drum track as pattern blocks.
+#include "drums/drum_maschine.h"
+
+#include "screen/bildschirm.h"
+#include "screen/objekte.h"
+
+namespace zelo::drums {
+
+void DrumMaschine::DrumRec(int was)
+{
+    if (AufnahmeModus != 1) return;
+    auto& a = *aufnahme_;
+    if (was == 0) {
+        for (AufnahmeZeile& z : a) z.fill(0);
+        return;
+    }
+    if (was >= 1 && was <= kPads) {
+        const std::int64_t start = haken.StartBytes ? haken.StartBytes() : 0;
+        const std::int64_t e = AufnahmeSchritt(engine_.AGetTime(0), start, profil_.VierTaktSamples);
+        if (e < 0) return;
+        const int s = static_cast<int>(e & 15);
+        std::int16_t& w = a[static_cast<std::size_t>(e / 16)][static_cast<std::size_t>(was - 1)];
+        w = static_cast<std::int16_t>(static_cast<std::uint16_t>(w) | (1u << s));
+        return;
+    }
+    if (was != 17) return;
+    if (haken.AufnahmeHaeltZurueck) haken.AufnahmeHaeltZurueck(true);
+    auto& t = *takte_;
+    for (int i = 0; i < kMusterTakte; ++i) {
+        bool neu = false;
+        for (int j = 0; j < kPads; ++j) {
+            const std::int16_t w = a[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+            if (w == 0) continue;
+            std::int16_t& ziel = t[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+            ziel = static_cast<std::int16_t>(ziel | w);
+            neu = true;
+        }
+        if (neu && haken.GetTaktLeds) haken.GetTaktLeds(i, 1);
+    }
+    if (haken.AufnahmeHaeltZurueck) haken.AufnahmeHaeltZurueck(false);
+    song_.spuren.SpurGeaendert(song_.spuren.LetzteSpur());
+    if (haken.SpurenNeu) haken.SpurenNeu();
+}
+
+void DrumMaschine::AufnahmeStart()
+{
+    if (haken.AllStop) haken.AllStop();
+    b_.setZustand(obj::B_Aufnahme, 1);
+    metronomVorbereiten();
+    AufnahmeModus = 1;
+    DrumRec(0);
+}
+
+void DrumMaschine::AufnahmeEnde()
+{
+    if (AufnahmeModus != 1) return;
+    DrumRec(17);
+    AufnahmeModus = 0;
+    b_.setZustand(obj::B_Aufnahme, 0);
+}
+
+}  // namespace zelo::drums
