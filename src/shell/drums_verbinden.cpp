@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include "arrangement/view/anordnung.h"
+#include "base/platform.h"
 #include "controls/regler_steuerung.h"
 #include "drums/drum_teil.h"
 #include "playback/fest.h"
