@@ -17,11 +17,7 @@ void DrumMaschine::DrumRec(int was)
     }
     if (was >= 1 && was <= kPads) {
         const std::int64_t start = haken.StartBytes ? haken.StartBytes() : 0;
-        const std::int64_t e = AufnahmeSchritt(engine_.AGetTime(0), start, profil_.VierTaktSamples);
-        if (e < 0) return;
-        const int s = static_cast<int>(e & 15);
-        std::int16_t& w = a[static_cast<std::size_t>(e / 16)][static_cast<std::size_t>(was - 1)];
-        w = static_cast<std::int16_t>(static_cast<std::uint16_t>(w) | (1u << s));
+        SchlagEintragen(AufnahmeSchritt(engine_.AGetTime(0), start, profil_.VierTaktSamples), was);
         return;
     }
     if (was != 17) return;
@@ -41,6 +37,14 @@ void DrumMaschine::DrumRec(int was)
     if (haken.AufnahmeHaeltZurueck) haken.AufnahmeHaeltZurueck(false);
     song_.spuren.SpurGeaendert(song_.spuren.LetzteSpur());
     if (haken.SpurenNeu) haken.SpurenNeu();
+}
+
+void DrumMaschine::SchlagEintragen(std::int64_t e, int pad)
+{
+    if (e < 0 || e / 16 >= kAufnahmeTakte || pad < 1 || pad > kPads) return;
+    // Step 15 is the sign bit: setting it again leaves the word as it is.
+    std::int16_t& w = (*aufnahme_)[static_cast<std::size_t>(e / 16)][static_cast<std::size_t>(pad - 1)];
+    w = static_cast<std::int16_t>(static_cast<std::uint16_t>(w) | (1u << (e & 15)));
 }
 
 void DrumMaschine::AufnahmeStart()

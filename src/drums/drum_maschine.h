@@ -96,6 +96,8 @@ public:
 
     // ---- recording ----
     void DrumRec(int was);
+    // A strike on recorded step `e` (bar x 16 + step) of pad p.
+    void SchlagEintragen(std::int64_t e, int pad);
 
     // The pad file the engine gives pad p.
     std::string PadDatei(int pad) const;

@@ -238,6 +238,75 @@ TEST(DrumAufnahme, AStrikeLandsOnTheNearestSixteenthOfTheHeardBar)
     }
 }
 
+TEST(DrumAufnahme, StrikesAreKeptPerBarAndStepAndJoinTheBarTableWhenRecordingStops)
+{
+    DrumBuehne s;
+    std::vector<std::pair<int, int>> gespeichert;
+    s.m.haken.GetTaktLeds = [&](int takt, int modus) { gespeichert.emplace_back(takt, modus); };
+    s.m.TaktMuster()[2][0] = 0x0001;
+    s.m.SchlagEintragen(2 * 16 + 4, 1);   // nothing before the recording starts
+    s.m.AufnahmeModus = 1;
+    s.m.DrumRec(0);
+    EXPECT_EQ(s.m.AufnahmeMuster()[2][0], 0);
+    struct Schlag {
+        std::int64_t e;
+        int pad;
+    };
+    for (const Schlag& x : {Schlag{2 * 16 + 4, 1}, Schlag{2 * 16 + 15, 1}, Schlag{2 * 16 + 15, 1}, Schlag{7 * 16, 16},
+                            Schlag{1001 * 16, 3}})
+        s.m.SchlagEintragen(x.e, x.pad);
+    EXPECT_EQ(static_cast<std::uint16_t>(s.m.AufnahmeMuster()[2][0]), 0x8010) << "step 15 sets the sign bit once";
+    EXPECT_EQ(s.m.AufnahmeMuster()[7][15], 1);
+    s.m.DrumRec(17);
+    EXPECT_EQ(static_cast<std::uint16_t>(s.m.TaktMuster()[2][0]), 0x8011) << "added to what the bar had";
+    EXPECT_EQ(s.m.TaktMuster()[7][15], 1);
+    EXPECT_EQ(gespeichert, (std::vector<std::pair<int, int>>{{2, 1}, {7, 1}}));
+}
+
+// ---- the drum buttons -------------------------------------------------------------------------
+
+TEST(DrumKnoepfe, TheLoopButtonStartsAndStopsTheDrumMachine)
+{
+    DrumBuehne s;
+    int gestoppt = 0;
+    s.m.haken.AllStop = [&] { ++gestoppt; };
+    s.b.setZustand(obj::B_DrumLoop, 1);
+    ASSERT_TRUE(s.m.Befehl(obj::B_DrumLoop));
+    EXPECT_TRUE(s.m.DrumSpielt());
+    EXPECT_TRUE(s.m.DrumLoop);
+    EXPECT_EQ(s.gesendet("Loop"), (std::vector<std::int64_t>{1, 1}));
+    s.b.setZustand(obj::B_DrumLoop, 0);
+    ASSERT_TRUE(s.m.Befehl(obj::B_DrumLoop));
+    EXPECT_FALSE(s.m.DrumSpielt());
+    EXPECT_FALSE(s.m.DrumLoop);
+    EXPECT_EQ(gestoppt, 1) << "the arrangement does not play: the general stop";
+}
+
+TEST(DrumKnoepfe, TheDrumSwitchesSetTheMasterAndMarkThePadsForRendering)
+{
+    struct Fall {
+        int onr;
+        const char* led;
+    };
+    for (const Fall& f : {Fall{obj::B_DFilter, "DFilterLed"}, Fall{obj::B_DEcho, "DEchoLed"},
+                          Fall{obj::B_DDistortion, "DDistortionLed"}}) {
+        SCOPED_TRACE(f.led);
+        DrumBuehne s;
+        s.m.LetzterPad = 3;
+        for (DrumPad& p : s.song.DrumPads) p.Berechnet = -1;
+        s.b.setZustand(f.onr, 1);
+        ASSERT_TRUE(s.m.Befehl(f.onr));
+        EXPECT_EQ(s.gesendet(f.led).size(), 1u);
+        EXPECT_EQ(s.song.DrumPads[3].Berechnet, 0) << "the pad struck last renders at once";
+        EXPECT_EQ(s.song.DrumPads[4].Neuberechnen, -1) << "the others when next played";
+    }
+    DrumBuehne s;
+    s.b.setZustand(obj::B_DSwing, 1);
+    ASSERT_TRUE(s.m.Befehl(obj::B_DSwing));
+    EXPECT_TRUE(s.m.Swing());
+    EXPECT_EQ(s.gesendet("DSwing"), (std::vector<std::int64_t>{1}));
+}
+
 // ---- values from a mix file -------------------------------------------------------------------------
 
 TEST(DrumMixWerte, EveryPadAndMasterValueOfALoadedMixIsHeldToItsRange)
