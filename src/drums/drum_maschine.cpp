@@ -192,8 +192,10 @@ void DrumMaschine::ZeigeDrums()
         if (haken.ReglerSetzen) haken.ReglerSetzen(onr, wert);
         else b_.setZustand(onr, wert);
     };
+    const bool matrix = b_.SzeneAktiv(szene::Matrix);
     for (int p = 1; p <= kPads; ++p) {
         const DrumPad& d = pad(p);
+        if (matrix) b_.Textanzeige("MatrixNamen", d.Name, p - 1);
         if (haken.PanKnopf) haken.PanKnopf(p, d.Pan / 255.0);
         b_.setZustand(obj::B_PadFX0 + p - 1, song_.mixEinstellungen.MixWertLesen(fxName(p)) == "1" ? 1 : 0);
         if (!padSzene) continue;

@@ -100,6 +100,12 @@ void ZeloApp::drumsVerbinden(Anwendungszustand& d)
         return vorher ? vorher(k) : false;
     };
 
+    // The drum scenes show the pads as they are when they open.
+    b.hooks.szeneVorbereiten = [&d, vorher = b.hooks.szeneVorbereiten](int bit, bool vollbildNeu) {
+        if (vorher) vorher(bit, vollbildNeu);
+        if (vollbildNeu && (bit == szene::Drumpads || bit == szene::Matrix)) d.drums->ZeigeDrums();
+    };
+
     tick.ReadDrumSpur = [this, &d] {
         d.drums->ReadDrumSpur();
         schleife.DrumSpurLesen = false;

@@ -107,5 +107,25 @@ TEST_F(DrumWeg, StrikingPadsWhileRecordingAndStoppingGivesAPatternBlockOnTheDrum
     EXPECT_TRUE(getroffen(2, name)) << "pad name: steps " << name.von << ".." << name.bis;
 }
 
+TEST_F(DrumWeg, OpeningThePadsShowsEachPadAndAClickOnAPadStrikesIt)
+{
+    const int nr = padSample();
+    ASSERT_GT(nr, 0);
+    m().PadSetzen(3, nr);
+    DrumPad& pad = d().song.DrumPads[3];
+    pad.Pitch = 5;
+    pad.Volume = 1234;
+    klicke(obj::B_Pads);
+    laufe(400);
+    ASSERT_TRUE(b().SzeneAktiv(szene::Drumpads));
+    EXPECT_EQ(b().zustand(obj::R_PadPitch0 + 2), drums::PitchReglerWert(5));
+    EXPECT_EQ(b().zustand(obj::R_PadVol0 + 2), 1234);
+
+    klicke(obj::B_Pad0 + 2);
+    laufe(200);
+    EXPECT_EQ(m().LetzterPad, 3);
+    EXPECT_EQ(pad.Berechnet, -1) << "rendered for the strike";
+}
+
 }  // namespace
 }  // namespace zelo
