@@ -158,7 +158,6 @@ void DrumMaschine::DrumVorschau(int sampleNr)
     TaktZeile& z = (*takte_)[kTaktZeilen - 1];
     const auto& muster = bib_.katalog[sampleNr].DrumMuster;
     std::copy(muster.begin(), muster.end(), z.begin());
-    z[16] = static_cast<std::int16_t>(sampleNr);
     DrumPlay("doppel");
 }
 
