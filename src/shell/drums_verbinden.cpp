@@ -50,6 +50,8 @@ private:
 
 void ZeloApp::drumsVerbinden(Anwendungszustand& d)
 {
+    // A drum machine handed in before (a test's double) stays the one every part calls.
+    if (subsysteme.drums) return;
     Bildschirm& b = *bildschirm;
     d.drums = std::make_unique<drums::DrumMaschine>(b, d.song, d.bibliothek, *engine, profil,
                                                     privaterTempOrdner().string());
