@@ -21,6 +21,9 @@ public:
 
     // Stops the drum machine (from the general stop, the pre-listening and a scene change).
     virtual void DrumStop() = 0;
+    // Prepares the drum machine's sequencer before the arrangement plays (the bar table, the
+    // pads rendered).
+    virtual void DrumPreload() = 0;
     // Plays a drum-machine sample's pattern in preview mode (pre-listening).
     virtual void DrumVorschau(int sampleNr) = 0;
     // The drum machine plays on its own (the step lamps follow it).

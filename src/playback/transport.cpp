@@ -147,6 +147,8 @@ void Wiedergabe::PlayInit(const std::string& modus)
     z_.SchreibIndex = 1;
     z_.WiederholStart.fill(0);
     z_.LoopStartPos.fill(0);
+    // The drum track's patterns play with the arrangement.
+    if (subsysteme.drums) subsysteme.drums->DrumPreload();
 
     PlayUpdate(1);
     if (z_.NeustartZaehler < 1 && hooks.StatusZeitNull) hooks.StatusZeitNull();

@@ -68,6 +68,7 @@ enum class TeilRang {
     MixBefehle,      // disk and web menus, help button, the load, save and export keys
     Import,          // the wave import key (the disk menu's import entry comes here too)
     Anzeige,         // the playback display: the play cursor comes off before a scene change
+    Drums,           // the drum machine: pads, drum switches, the record button for the drums
     Aufnahme,        // the recorder: the record button, and the recording groups it passes on
     Wiedergabe,      // the transport: the stop button also stops the drum sequencer
     Effekte,         // the effect settings: effect switches, presets, type rows, transposition

@@ -26,6 +26,7 @@ Anwendungszustand::~Anwendungszustand() { teileAbbauen(); }
 
 void Anwendungszustand::teileAbbauen()
 {
+    drumTeil.trennen();
     timer.reset();
     hilfe.reset();
     regler.reset();

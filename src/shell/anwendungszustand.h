@@ -22,6 +22,7 @@
 #include "screen/bildschirm_teil.h"
 #include "base/edition.h"
 #include "playback/anzeige_anbindung.h"
+#include "drums/drum_maschine.h"
 #include "base/settings_store.h"
 
 namespace zelo {
@@ -71,6 +72,9 @@ struct Anwendungszustand {
     std::unique_ptr<ReglerSteuerung> regler;
     std::unique_ptr<HilfeAnzeige> hilfe;  // the quick help box
     std::unique_ptr<TimerSchritt> timer;  // the timer step reaches all of the above
+    // The drum machine: reached by the parts above through `Subsysteme::drums`, so it goes first.
+    std::unique_ptr<drums::DrumMaschine> drums;
+    TeilVerbindung drumTeil;  // its commands on the screen
 };
 
 }  // namespace zelo

@@ -306,6 +306,7 @@ Anwendungszustand& ZeloApp::daten()
     };
     timerVerbinden(d);
     effekteVerbinden(d);
+    drumsVerbinden(d);
     subsystemeVerteilen(d);
     tick.TimerUpdate = [this] {
         (*daten_->timer)();

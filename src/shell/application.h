@@ -177,6 +177,7 @@ private:
     void timerVerbinden(Anwendungszustand& d);
     void subsystemeVerteilen(Anwendungszustand& d);
     void effekteVerbinden(Anwendungszustand& d);
+    void drumsVerbinden(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
     std::unique_ptr<effects::Effekte> effekte_;  // the effects subsystem; goes before the state it reads
@@ -185,6 +186,7 @@ private:
     std::unique_ptr<EinzelInstanz> instanz_;
     std::unique_ptr<BeendenSignal> signal_;
     std::unique_ptr<QTimer> weckTimer_;  // ends a wait for messages while playing
+    std::unique_ptr<QObject> drumTastenFilter_;  // the window's keys for the pad keys
     bool beendetMitExit_ = false;
 };
 

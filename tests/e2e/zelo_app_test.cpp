@@ -201,10 +201,10 @@ TEST_F(ProgrammTest, TheScreensPartsAreRegisteredInRankOrderAndLeaveWithTheirOwn
     d();
     EXPECT_EQ(b().teile.raenge(),
               (std::vector<TeilRang>{TeilRang::Regler, TeilRang::Anordnung, TeilRang::MixBefehle, TeilRang::Import,
-                                     TeilRang::Anzeige, TeilRang::Aufnahme, TeilRang::Wiedergabe,
+                                     TeilRang::Anzeige, TeilRang::Drums, TeilRang::Aufnahme, TeilRang::Wiedergabe,
                                      TeilRang::Effekte, TeilRang::Anwendung}));
-    // The controls, the arrangement view, the display, the import, the recorder and the mix
-    // commands own their parts; the effects subsystem lives as long as the program.
+    // The controls, the arrangement view, the display, the import, the drum machine, the recorder
+    // and the mix commands own their parts; the effects subsystem lives as long as the program.
     d().teileAbbauen();
     EXPECT_EQ(b().teile.raenge(),
               (std::vector<TeilRang>{TeilRang::Wiedergabe, TeilRang::Effekte, TeilRang::Anwendung}));

@@ -38,6 +38,7 @@ public:
     std::vector<std::string> temp;
 
     void DrumStop() override { merke("DrumStop"); }
+    void DrumPreload() override { merke("DrumPreload"); }
     void DrumVorschau(int sampleNr) override { merke("DrumVorschau " + std::to_string(sampleNr)); }
     bool DrumSpielt() const override { return spielt; }
     bool Swing() const override { return swing; }

@@ -1,0 +1,30 @@
+#pragma once
+// The effect side of a pad's rendering: the drum effect settings of the mix (the "Drum..."
+// entries) mapped onto the effect chain, and the pad file the engine wrote processed through it.
+// The file grows by the effects' tail, at most 4 s, and is replaced as a whole (a temporary file
+// beside it, then renamed); a file outside the drum machine's own folder is never touched.
+//
+// Units: chain values 0..1000 (pre-delay 0..8000 frames), mix slider values 0..32767, 44100 Hz.
+// Threads: the main (user-interface) thread (rendering is short and done between strikes).
+
+#include <cstdint>
+#include <string>
+
+#include "base/settings_store.h"
+#include "effects/effekt_einstellungen.h"
+
+namespace zelo::drums {
+
+inline constexpr std::int64_t kPadTailHoechstens = 4 * 44100;  // frames
+
+// The chain settings of the drum effects from the mix settings.
+effects::EffektEinstellungen DrumEffekte(const MixEinstellungen& mix, int tempo);
+
+// True when `datei` lies directly in `ordner` (canonical paths, the file itself no link).
+bool ImOrdner(const std::string& datei, const std::string& ordner);
+
+// Processes the pad file `datei` through the chain with `e`; false when the file lies outside
+// `ordner`, cannot be read or cannot be written (the file is then unchanged).
+bool PadEffektRendern(const std::string& datei, const std::string& ordner, const effects::EffektEinstellungen& e);
+
+}  // namespace zelo::drums

@@ -1,0 +1,126 @@
+// Rendering a pad: the engine converts its sample into the pad file, the pad's effect switch
+// sends the file through the drum effects, and a mix from elsewhere never names the files.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "drums/drum_buehne.h"
+#include "drums/drum_render.h"
+#include "mixfile/mix_fixture.h"
+#include "mixfile/mixfile.h"
+
+namespace zelo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DrumBuehne;
+
+constexpr int kPadSample = 50;
+constexpr int kQuellFrames = 4410;
+
+std::int64_t frames(const std::string& pfad)
+{
+    SF_INFO info{};
+    SNDFILE* f = sf_open(pfad.c_str(), SFM_READ, &info);
+    if (!f) return -1;
+    sf_close(f);
+    return info.frames;
+}
+
+// Pad 1 holds a sample of its own file; the drum echo is on.
+void padVorbereiten(DrumBuehne& s)
+{
+    const std::string quelle = s.u.ordner / "kick.wav";
+    test::WaveSchreiben(quelle, kQuellFrames, 3);
+    SampleInfo& e = s.u.bib.katalog[kPadSample];
+    e.Quelle = kQuelleDatei;
+    e.Datei = quelle;
+    e.Name = "Kick-";
+    e.Name2 = "1";
+    s.m.PadSetzen(1, kPadSample);
+    MixEinstellungen& mix = s.song.mixEinstellungen;
+    mix.MixWertSetzen("DrumEcho", "1");
+    mix.MixWertSetzen("DrumEchoType", "1");
+    mix.MixWertSetzen("DrumK_SFX_ECHOTIME", "16384");
+    mix.MixWertSetzen("DrumK_SFX_ECHOFEEDBACK", "20000");
+    mix.MixWertSetzen("DrumK_SFX_ECHOVOLUME", "30000");
+}
+
+TEST(DrumRendern, ThePadFileGrowsByTheEffectTailOnlyWhenItsEffectSwitchIsOn)
+{
+    struct Fall {
+        const char* fx;
+        bool waechst;
+    };
+    for (const Fall& f : {Fall{"0", false}, Fall{"1", true}}) {
+        SCOPED_TRACE(f.fx);
+        DrumBuehne s;
+        padVorbereiten(s);
+        s.song.mixEinstellungen.MixWertSetzen("FX_0", f.fx);
+        EXPECT_EQ(s.song.DrumPads[1].Name, "Kick1");
+        ASSERT_TRUE(s.m.BrauchtRendern(1));
+        s.m.CalcDrum(1);
+        EXPECT_FALSE(s.m.BrauchtRendern(1));
+        const std::string datei = s.m.PadDatei(1);
+        EXPECT_EQ(fs::path(datei).parent_path(), fs::path(s.padOrdner));
+        EXPECT_EQ(s.song.DrumPads[1].SpielDatei, datei);
+        const std::int64_t n = frames(datei);
+        if (f.waechst) {
+            EXPECT_GT(n, kQuellFrames + 4410);
+            EXPECT_LE(n, kQuellFrames + drums::kPadTailHoechstens);
+        } else {
+            EXPECT_EQ(n, kQuellFrames);
+        }
+    }
+}
+
+TEST(DrumRendern, TheRendererNeverWritesOutsideItsFolder)
+{
+    test::Ordner anderswo;
+    const std::string fremd = anderswo / "opfer.wav";
+    test::WaveSchreiben(fremd, 1000, 1);
+    const std::string vorher = test::DateiInhalt(fremd);
+    DrumBuehne s;
+    EXPECT_FALSE(drums::PadEffektRendern(fremd, s.padOrdner, drums::DrumEffekte(s.song.mixEinstellungen, 140)));
+    const std::string link = s.padOrdner + "/verweis.wav";
+    fs::create_symlink(fremd, link);
+    EXPECT_FALSE(drums::PadEffektRendern(link, s.padOrdner, drums::DrumEffekte(s.song.mixEinstellungen, 140)));
+    EXPECT_EQ(test::DateiInhalt(fremd), vorher);
+}
+
+TEST(DrumRendern, AForeignMixWhosePadFieldsNameAFileElsewhereLeavesThatFileAlone)
+{
+    test::Ordner anderswo;
+    const std::string opfer = anderswo / "opfer.wav";
+    test::WaveSchreiben(opfer, 2000, 9);
+    const std::string vorher = test::DateiInhalt(opfer);
+
+    DrumBuehne s;
+    padVorbereiten(s);
+    s.song.mixEinstellungen.MixWertSetzen("FX_0", "1");
+    // The foreign mix: pad 1 claims to be rendered into the victim's file.
+    Song fremd = s.song;
+    fremd.DrumPads[1].TempDatei = opfer;
+    fremd.DrumPads[1].SpielDatei = opfer;
+    fremd.DrumPads[1].Berechnet = -1;
+    const std::string mix = s.u.ordner / "fremd.mix";
+    ASSERT_TRUE(MixSchreiben(mix, 0, fremd, s.u.kontext));
+
+    s.dienste.subsysteme.drums = &s.m;
+    s.z.AktuelleDatei = mix;
+    s.z.ArbeitsPfad = s.u.ordner.pfad();
+    ASSERT_TRUE(s.befehle.MixLaden("laden"));
+    ASSERT_EQ(s.song.DrumPads[1].SampleNr, kPadSample);
+    EXPECT_NE(s.song.DrumPads[1].SpielDatei, opfer);
+    s.m.AllDrumSet();
+    s.m.PadSchlagen(1);
+    s.m.DrumPlay("normal");
+    EXPECT_EQ(test::DateiInhalt(opfer), vorher);
+    EXPECT_GT(frames(s.m.PadDatei(1)), kQuellFrames) << "the pad was rendered into its own file";
+}
+
+}  // namespace
+}  // namespace zelo
