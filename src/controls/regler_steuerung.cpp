@@ -273,7 +273,7 @@ void ReglerSteuerung::drumPad(int onr, int wert)
 {
     const bool lautstaerke = onr <= obj::R_PadVol15;
     const int p = (lautstaerke ? onr - obj::R_PadVol0 : onr - obj::R_PadPitch0) + 1;
-    DrumPad& pad = song_.DrumPads[std::size_t(p - 1)];
+    DrumPad& pad = song_.DrumPads[std::size_t(p)];  // entries 1..16 are the pads
     if (lautstaerke) {
         if (wert == pad.Volume) return;
         pad.Volume = static_cast<std::int16_t>(wert);
@@ -384,7 +384,7 @@ void ReglerSteuerung::PanKnoepfe(const std::string& befehl)
             PanKnopf& k = Qzpc[std::size_t(e)];
             knopfErstellen(e, QzpB2, obj::P_PadPan0 + (e - 49));
             k.rechteck.setSize(QSize(QzpB2.breite(), QzpB2.hoehe()));
-            k.setzen(song_.DrumPads[std::size_t(e - 49)].Pan / 255.0);
+            k.setzen(song_.DrumPads[std::size_t(e - 48)].Pan / 255.0);
             knopfZeigen(e);
         }
         drumErstellt_ = true;
@@ -419,7 +419,7 @@ void ReglerSteuerung::ValueChanged(int Index, double newValue)
         const int zeile = t - b_.z.SpurOffset;
         if (zeile >= 0 && zeile < 16) knopfSetzen(zeile, v);
     } else {
-        song_.DrumPads[std::size_t(Index - 49)].Pan = static_cast<std::int16_t>(p);
+        song_.DrumPads[std::size_t(Index - 48)].Pan = static_cast<std::int16_t>(p);
         if (engine_) engine_->RDrum("LautSprecher", p, Index - 49);
     }
 }

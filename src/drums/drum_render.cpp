@@ -83,9 +83,8 @@ bool PadEffektRendern(const std::string& datei, const std::string& ordner, const
     if (!ein.ok) return false;
     const auto frames = static_cast<std::int64_t>(ein.samples.size() / 2);
     if (frames <= 0) return false;
-    std::vector<float> aus = effects::effektRendern(e, ein.samples.data(), frames);
-    const std::int64_t hoechstens = frames + kPadTailHoechstens;
-    if (static_cast<std::int64_t>(aus.size() / 2) > hoechstens) aus.resize(static_cast<std::size_t>(2 * hoechstens));
+    // The chain stops at the pad's tail limit instead of rendering a tail that is cut anyway.
+    std::vector<float> aus = effects::effektRendern(e, ein.samples.data(), frames, 512, kPadTailHoechstens);
     return writeWave16(datei, aus.data(), static_cast<std::int64_t>(aus.size() / 2));
 }
 

@@ -8,7 +8,7 @@
 namespace zelo::effects {
 
 std::vector<float> effektRendern(const EffektEinstellungen& e, const float* stereo, std::int64_t frames,
-                                 int blockFrames)
+                                 int blockFrames, std::int64_t tailHoechstens)
 {
     blockFrames = std::max(blockFrames, 1);
     EffektKette kette;
@@ -22,7 +22,7 @@ std::vector<float> effektRendern(const EffektEinstellungen& e, const float* ster
     std::vector<float> block(size_t(2 * blockFrames));
     std::int64_t gelesen = 0;     // input frames given to the chain (the input, then silence)
     std::int64_t letzteLaut = -1;  // last output frame (after the delay) at or above the threshold
-    const std::int64_t ende = frames + kTailHoechstens;
+    const std::int64_t ende = frames + std::clamp<std::int64_t>(tailHoechstens, 0, kTailHoechstens);
     for (;;) {
         const std::int64_t erzeugt = gelesen - vorlauf;  // output frames so far, after the delay
         if (erzeugt >= ende) break;

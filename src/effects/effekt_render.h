@@ -17,8 +17,8 @@ inline constexpr float kTailSchwelle = 0.001f;         // -60 dB full scale
 inline constexpr std::int64_t kTailHoechstens = 441000;  // 10 s
 
 // Renders `frames` frames of `stereo` through a chain with settings `e`, in blocks of
-// `blockFrames`, and returns the output with its tail.
+// `blockFrames`, and returns the output with its tail of at most `tailHoechstens` frames.
 std::vector<float> effektRendern(const EffektEinstellungen& e, const float* stereo, std::int64_t frames,
-                                 int blockFrames = 512);
+                                 int blockFrames = 512, std::int64_t tailHoechstens = kTailHoechstens);
 
 }  // namespace zelo::effects

@@ -174,9 +174,35 @@ TEST(ReglerRouting, TrackRowScrollAndPanMirrorsIn64Tracks)
     EXPECT_DOUBLE_EQ(p.r->Qzpc[17 + 24].Value, 2 / 255.0) << "its mixer knob turns with it";
     // Element 57 is drum pad 9's knob and keeps its value.
     EXPECT_DOUBLE_EQ(p.r->Qzpc[57].Value, 0.0);
-    EXPECT_EQ(p.song.DrumPads[8].Pan, 0);
+    EXPECT_EQ(p.song.DrumPads[9].Pan, 0);
     p.r->ValueChanged(3, 1.0);
     EXPECT_EQ(p.song.spuren.SpurPan[51], 255);
+}
+
+// The pads are entries 1..16 of the pad table: a pad's sliders set that pad, no other.
+TEST(ReglerRouting, PadSlidersSetTheirOwnPad)
+{
+    Pult p("Brixa Zelo3");
+    const struct {
+        int onr, wert, pad;
+        bool lautstaerke;
+        int erwartet;
+    } faelle[] = {{obj::R_PadVol0, 20000, 1, true, 20000},
+                  {obj::R_PadVol0 + 2, 1234, 3, true, 1234},
+                  {obj::R_PadPitch0 + 15, 32767, 16, false, 12},
+                  {obj::R_PadPitch0, 0, 1, false, -12}};
+    for (const auto& f : faelle) {
+        const auto vorher = p.song.DrumPads;
+        p.r->z.ReglerObjekt[0] = f.onr;
+        p.r->z.ReglerWert = f.wert;
+        p.r->SetRegler(0);
+        const DrumPad& pad = p.song.DrumPads[std::size_t(f.pad)];
+        EXPECT_EQ(f.lautstaerke ? pad.Volume : pad.Pitch, f.erwartet) << f.onr;
+        for (int i = 0; i < kDrumPadZahl; ++i) {
+            if (i == f.pad) continue;
+            EXPECT_EQ(p.song.DrumPads[std::size_t(i)], vorher[std::size_t(i)]) << f.onr << " entry " << i;
+        }
+    }
 }
 
 TEST(ReglerRouting, PanKnobsRouteAndMirror)
@@ -192,8 +218,10 @@ TEST(ReglerRouting, PanKnobsRouteAndMirror)
     EXPECT_DOUBLE_EQ(p.r->Qzpc[20].Value, 0.5) << "the mixer knob follows the row";
     p.r->ValueChanged(16, 0.0);
     EXPECT_EQ(p.song.spuren.SpurPan[32], 2);
+    // Element 49 + 2 is pad 3's knob; the pads are entries 1..16 of the table.
     p.r->ValueChanged(49 + 2, 0.25);
-    EXPECT_EQ(p.song.DrumPads[2].Pan, 64);
+    EXPECT_EQ(p.song.DrumPads[3].Pan, 64);
+    EXPECT_EQ(p.song.DrumPads[2].Pan, 0) << "pad 2 keeps its own pan";
     const auto vorher = p.song.spuren.SpurPan;
     p.r->ValueChanged(65, 0.1);
     p.r->ValueChanged(-1, 0.1);
