@@ -2,6 +2,7 @@
 
 #include "arrangement/view/anordnung.h"
 #include "controls/regler_steuerung.h"
+#include "effects/booster/booster_steuerung.h"
 #include "library/vorhoeren.h"
 #include "playback/import_anbindung.h"
 #include "playback/mix_anbindung.h"
@@ -26,6 +27,7 @@ Anwendungszustand::~Anwendungszustand() { teileAbbauen(); }
 void Anwendungszustand::teileAbbauen()
 {
     timer.reset();
+    booster.reset();
     hilfe.reset();
     regler.reset();
     anordnung.reset();

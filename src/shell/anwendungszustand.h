@@ -31,6 +31,9 @@ class ReglerSteuerung;
 class TimerSchritt;
 class HilfeAnzeige;
 class Vorhoerer;
+namespace effects {
+class BoosterSteuerung;
+}
 struct MixAnbindung;
 struct ImportAnbindung;
 
@@ -69,6 +72,7 @@ struct Anwendungszustand {
     std::unique_ptr<ReglerSteuerung> regler;
     std::unique_ptr<HilfeAnzeige> hilfe;  // the quick help box
     std::unique_ptr<TimerSchritt> timer;  // the timer step reaches all of the above
+    std::unique_ptr<effects::BoosterSteuerung> booster;  // the booster scene and its equalizer window
 };
 
 }  // namespace zelo

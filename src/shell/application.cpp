@@ -18,6 +18,7 @@
 #include "screen/objekte.h"
 #include "base/copy_if_newer.h"
 #include "drums/drum_dienst.h"
+#include "effects/booster/booster_steuerung.h"
 #include "effects/effekt_dienst.h"
 #include "online/online_dienst.h"
 #include "shell/main_window.h"
@@ -54,6 +55,30 @@ namespace zelo {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Until the effects subsystem is built, the booster's sliders and its equalizer window reach
+// the booster's controls through this stand-in; everything else of the effects does nothing.
+class BoosterVertreter final : public effects::EffektDienst {
+public:
+    explicit BoosterVertreter(std::function<effects::BoosterSteuerung*()> booster) : booster_(std::move(booster)) {}
+    void Effektstop(const std::string&) override {}
+    bool EffektAktiv() const override { return false; }
+    void StudioFenster(const std::string& befehl) override
+    {
+        if (effects::BoosterSteuerung* s = booster_()) s->StudioFenster(befehl);
+    }
+    void EffektRouting(int) override {}
+    void BoosterRouting(int onr) override
+    {
+        if (effects::BoosterSteuerung* s = booster_()) s->BoosterRouting(onr);
+    }
+    void EditorScrollLesen(int& a, int& b, int& c) override { a = b = c = 0; }
+    void EditorScrollSetzen(int, int) override {}
+    void EditorZoom(float) override {}
+
+private:
+    std::function<effects::BoosterSteuerung*()> booster_;
+};
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -296,6 +321,12 @@ Anwendungszustand& ZeloApp::daten()
         schleife.Spielt = daten_->play.Spielt;
     };
     timerVerbinden(d);
+    if (!subsysteme.effekte) {
+        boosterVertreter_ = std::make_unique<BoosterVertreter>([this]() -> effects::BoosterSteuerung* {
+            return daten_ ? daten_->booster.get() : nullptr;
+        });
+        subsysteme.effekte = boosterVertreter_.get();
+    }
     subsystemeVerteilen(d);
     tick.TimerUpdate = [this] {
         (*daten_->timer)();
@@ -501,6 +532,10 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         d.anordnung->l.ListeZielZeile = 0;
         if (d.regler) d.regler->reglerSetzen(obj::R_Liste, 32767);
     };
+
+    // 2b: the booster scene: its switches, presets, sliders and equalizer window.
+    d.booster = std::make_unique<effects::BoosterSteuerung>(b, *endstufe, d.song.mixEinstellungen, fenster.get());
+    effects::installiereBooster(b, *d.booster);
 
     // 3: the controls, last: they wrap the studio routing, commands, keys and quick stop.
     d.regler = std::make_unique<ReglerSteuerung>(b, d.song, d.play, profil, engine.get(), endstufe.get());

@@ -38,6 +38,9 @@ namespace zelo {
 
 class xZelo;
 class EinzelInstanz;
+namespace effects {
+class EffektDienst;
+}
 class BeendenSignal;
 
 // Display state of the chosen layout.
@@ -174,6 +177,7 @@ private:
     void subsystemeVerteilen(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
+    std::unique_ptr<effects::EffektDienst> boosterVertreter_;  // the booster's routing until the effects exist
     TeilVerbindung anwendungsTeil_;  // the quit question on the screen
 
     std::unique_ptr<EinzelInstanz> instanz_;

@@ -201,8 +201,8 @@ TEST_F(ProgrammTest, TheScreensPartsAreRegisteredInRankOrderAndLeaveWithTheirOwn
     d();
     EXPECT_EQ(b().teile.raenge(),
               (std::vector<TeilRang>{TeilRang::Regler, TeilRang::Anordnung, TeilRang::MixBefehle, TeilRang::Import,
-                                     TeilRang::Anzeige, TeilRang::Wiedergabe, TeilRang::Anwendung}));
-    // The controls, the arrangement view, the display, the import and the mix commands own their parts.
+                                     TeilRang::Booster, TeilRang::Anzeige, TeilRang::Wiedergabe, TeilRang::Anwendung}));
+    // The controls, the arrangement view, the display, the import, the booster and the mix commands own their parts.
     d().teileAbbauen();
     EXPECT_EQ(b().teile.raenge(), (std::vector<TeilRang>{TeilRang::Wiedergabe, TeilRang::Anwendung}));
 }
