@@ -43,6 +43,8 @@ double bandPegel(const Welle& w, double hz)
 }
 
 struct ZeloBooster : e2e::ProgrammFixture {
+    // The export ends with its message; the test answers it.
+    void SetUp() override { starte("yes"); }
     bool laufeBis(const std::function<bool()>& fertig, int ms)
     {
         const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

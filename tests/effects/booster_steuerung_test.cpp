@@ -22,7 +22,8 @@ struct BoosterBuehne {
     {
         steuerung.pause = [this](int ms) { pausen.push_back(ms); };
         effects::installiereBooster(s.b, steuerung);
-        s.b.SzeneAktivieren("Boostbild", 0);
+        s.b.setZustand(obj::B_Booster, 1);
+        s.b.SzeneAktivieren("Boostbild", 1);
     }
     std::string wert(const std::string& name) const { return s.song.mixEinstellungen.MixWertLesen(name); }
     void setzen(const std::string& name, const std::string& w) { s.song.mixEinstellungen.MixWertSetzen(name, w); }
@@ -147,7 +148,9 @@ TEST(BoosterSteuerung, PresetsAndUserSlotsSetBoosterWindowAndStoreTheBands)
         EXPECT_TRUE(t.s.stufe.equalizerOn()) << f.knopf;
         EXPECT_EQ(t.s.b.zustand(obj::B_EQ), 1) << f.knopf << ": switch 47 is lit";
         EXPECT_EQ(t.wert("BoostEQ"), "1") << f.knopf;
-        if (f.slot) EXPECT_EQ(t.wert("BOOU"), f.slot);
+        if (f.slot) {
+            EXPECT_EQ(t.wert("BOOU"), f.slot);
+        }
         EXPECT_EQ(t.pausen, std::vector<int>{200}) << f.knopf;
         EXPECT_EQ(t.s.b.zustand(f.knopf), 0) << f.knopf << ": the button goes passive again";
     }
@@ -225,6 +228,7 @@ TEST(BoosterSteuerung, TheWindowShowsTheStoredBandsOverItsFrame)
     t.setzen("BoostEQ_0", "20");
     t.steuerung.StudioFenster("eq on");
     EXPECT_FLOAT_EQ(f.band(0), 0.8f) << "the second eq on restores nothing";
+    t.s.b.setZustand(obj::B_Booster, 0);
     t.s.b.SzeneAktivieren("Boostbild", 2);
     ASSERT_FALSE(t.s.b.SzeneAktiv(szene::Booster));
     t.steuerung.StudioFenster("main ja");

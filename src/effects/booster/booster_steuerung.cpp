@@ -241,7 +241,6 @@ void BoosterSteuerung::StudioFenster(const std::string& befehl)
     if (eqGezeigt_) return;
     BoostEQZeigen();
     fenster().show();
-    fenster().raise();
     eqGezeigt_ = true;
 }
 
