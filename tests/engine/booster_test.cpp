@@ -235,8 +235,7 @@ TEST(OutputStageBooster, EqualSettingsGiveEqualSamplesAfterAResetWhateverCameBef
 {
     const Sound noise = noiseSound(44100, 0.3, 5);
     const auto setzen = [](Booster& b) {
-        b.setBand(2, 0.9f);
-        b.setBand(7, 0.2f);
+        for (int i = 0; i < 10; ++i) b.setBand(i, i == 2 ? 0.9f : i == 7 ? 0.2f : 0.5f);
         b.setCompressorDrive(700);
         b.setStereoWidth(800);
         b.setEqualizerOn(true);
