@@ -3,7 +3,9 @@
 // rounded to the nearest integer with halves going to the even neighbour.
 
 #include <cmath>
+#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace zelo {
@@ -29,6 +31,20 @@ inline std::int64_t leadingNumber(std::string_view text)
         ++i;
     }
     return negative ? -value : value;
+}
+
+// A text that is a whole number and nothing else (blanks around it allowed): its value; none
+// for an empty text, a fraction or trailing letters ("50" -> 50, " 7 " -> 7, "5x" -> none).
+inline std::optional<std::int64_t> wholeNumber(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int64_t v = 0;
+    const char* ende = text.data() + text.size();
+    const auto [p, fehler] = std::from_chars(text.data(), ende, v);
+    if (text.empty() || fehler != std::errc() || p != ende) return std::nullopt;
+    return v;
 }
 
 }  // namespace zelo

@@ -55,6 +55,29 @@ void Booster::resetState()
     for (Biquad& f : filters_) f.z1[0] = f.z1[1] = f.z2[0] = f.z2[1] = 0.0;
     envDb_ = 0;
     compGain_ = 1.0f;
+    takeAtOnce_.store(true, std::memory_order_release);
+}
+
+double Booster::startMakeupDb() const
+{
+    return (gain_.load() / 1000.0 - 0.5) * 24.0 + 36.0 * (drive_.load() / 1000.0) * 0.75 * 0.5;
+}
+
+void Booster::takeSettingsAtOnce(bool eqOn, bool compOn, bool wideOn, float side)
+{
+    for (int b = 0; b < kBands; ++b) {
+        Biquad& f = filters_[size_t(b)];
+        f.z1[0] = f.z1[1] = f.z2[0] = f.z2[1] = 0.0;
+        curDb_[size_t(b)] = bandDb(bands_[size_t(b)].load(std::memory_order_relaxed));
+        designBand(b, curDb_[size_t(b)]);
+    }
+    eqMix_ = eqOn ? 1.0f : 0.0f;
+    envDb_ = 0.0;
+    makeupDb_ = startMakeupDb();
+    compGain_ = float(std::pow(10.0, makeupDb_ / 20.0));
+    compMix_ = compOn ? 1.0f : 0.0f;
+    side_ = side;
+    wideMix_ = wideOn ? 1.0f : 0.0f;
 }
 
 void Booster::crossfade(const float* dry, float* wet, int frames, float& mix, float target, float step)
@@ -164,6 +187,7 @@ void Booster::process(float* buffer, int frames)
     const bool compOn = compOn_.load(std::memory_order_relaxed);
     const bool wideOn = wideOn_.load(std::memory_order_relaxed);
     const float side = float(width_.load(std::memory_order_relaxed)) / 500.0f;
+    if (takeAtOnce_.exchange(false, std::memory_order_acq_rel)) takeSettingsAtOnce(eqOn, compOn, wideOn, side);
     for (int at = 0; at < frames; at += kSub) {
         const int n = std::min(kSub, frames - at);
         float* buf = buffer + 2 * at;
@@ -199,7 +223,7 @@ void Booster::process(float* buffer, int frames)
             if (compMix_ == 0.0f) {
                 envDb_ = 0.0;
                 compGain_ = 1.0f;
-                makeupDb_ = (gain_.load() / 1000.0 - 0.5) * 24.0 + 36.0 * (drive_.load() / 1000.0) * 0.75 * 0.5;
+                makeupDb_ = startMakeupDb();
             }
             std::copy(buf, buf + 2 * n, dry_.begin());
             compress(buf, n);

@@ -30,11 +30,18 @@ public:
     bool equalizerOn() const { return eqOn_.load(); }
     bool compressorOn() const { return compOn_.load(); }
     bool stereoWideOn() const { return wideOn_.load(); }
+    float band(int band) const { return band >= 0 && band < kBands ? bands_[size_t(band)].load() : 0.5f; }
+    int compressorDrive() const { return drive_.load(); }
+    int compressorSpeed() const { return speed_.load(); }
+    int compressorGain() const { return gain_.load(); }
+    int stereoWidth() const { return width_.load(); }
     static double bandDb(float level);
 
     // Sound path (owner thread): interleaved stereo, in place.
     void process(float* buffer, int frames);
-    // Forget filter and envelope state (owner thread, or while nobody processes).
+    // Forget filter and envelope state (owner thread, or while nobody processes). The next block
+    // takes the settings at once, without glide or crossfade, so that equal settings give equal
+    // samples after a reset whatever was played before.
     void resetState();
 
 private:
@@ -45,6 +52,8 @@ private:
         double z1[2] = {0, 0}, z2[2] = {0, 0};
     };
     void designBand(int band, double db);
+    double startMakeupDb() const;  // the compressor's make-up as it comes on
+    void takeSettingsAtOnce(bool eqOn, bool compOn, bool wideOn, float side);
     void equalize(float* buf, int frames);
     void compress(float* buf, int frames);
     void widen(float* buf, int frames, float side);
@@ -52,6 +61,7 @@ private:
 
     std::atomic<bool> eqOn_{false}, compOn_{false}, wideOn_{false};
     std::array<std::atomic<float>, kBands> bands_;
+    std::atomic<bool> takeAtOnce_{true};  // set by resetState, taken by the next process()
     std::atomic<int> drive_{500}, speed_{500}, gain_{500}, width_{500};
 
     // Owner-thread state.

@@ -221,6 +221,11 @@ bool OutputStage::isWritingFile() const { return impl_->fileMode; }
 bool OutputStage::equalizerOn() const { return impl_->core.booster.equalizerOn(); }
 bool OutputStage::compressorOn() const { return impl_->core.booster.compressorOn(); }
 bool OutputStage::stereoWideOn() const { return impl_->core.booster.stereoWideOn(); }
+float OutputStage::equalizerBand(int band) const { return impl_->core.booster.band(band); }
+int OutputStage::compressorDrive() const { return impl_->core.booster.compressorDrive(); }
+int OutputStage::compressorSpeed() const { return impl_->core.booster.compressorSpeed(); }
+int OutputStage::compressorGain() const { return impl_->core.booster.compressorGain(); }
+int OutputStage::stereoWidth() const { return impl_->core.booster.stereoWidth(); }
 
 // ---- Render to file ---------------------------------------------------------------------------
 

@@ -58,6 +58,11 @@ public:
     bool equalizerOn() const;
     bool compressorOn() const;
     bool stereoWideOn() const;
+    float equalizerBand(int band) const;  // the level last set by member 2
+    int compressorDrive() const;          // the values last set by members 4, 5, 6 and 8
+    int compressorSpeed() const;
+    int compressorGain() const;
+    int stereoWidth() const;
 
     struct Impl;
 

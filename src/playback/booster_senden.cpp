@@ -1,7 +1,6 @@
 // Sends the booster's switches and stored values to the output stage.
 #include "playback/booster_senden.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -11,19 +10,9 @@ namespace zelo {
 
 namespace {
 
-std::optional<long> zahl(const std::string& text)
-{
-    long v = 0;
-    const char* a = text.data();
-    const char* e = a + text.size();
-    while (a < e && *a == ' ') ++a;
-    if (a == e) return std::nullopt;
-    const auto [p, fehler] = std::from_chars(a, e, v);
-    if (fehler != std::errc() || p != e) return std::nullopt;
-    return v;
-}
+std::optional<std::int64_t> zahl(const std::string& text) { return wholeNumber(text); }
 
-int tausendstel(long regler) { return static_cast<int>(roundEven(double(regler) * 1000.0 / 32767.0)); }
+int tausendstel(std::int64_t regler) { return static_cast<int>(roundEven(double(regler) * 1000.0 / 32767.0)); }
 
 }  // namespace
 
@@ -49,6 +38,12 @@ void BoosterZustandSenden(OutputStage& stufe, const MixEinstellungen& mix, const
         if (const auto v = zahl(mix.MixWertLesen("BoostStereoWide"))) stufe.setStereoWidth(tausendstel(*v));
     }
     stufe.setStereoWideOn(s.stereo);
+}
+
+BoosterSchalter BoosterSchalterAusMix(const MixEinstellungen& mix)
+{
+    const auto an = [&mix](const char* name) { return zahl(mix.MixWertLesen(name)) == std::int64_t{1}; };
+    return {an("BoostEQ"), an("BoostCompressorLED"), an("BoostStereoLED")};
 }
 
 }  // namespace zelo

@@ -19,4 +19,9 @@ struct BoosterSchalter {
 // slider values 0..32767 (a text that is no number is skipped).
 void BoosterZustandSenden(OutputStage& stufe, const MixEinstellungen& mix, const BoosterSchalter& schalter);
 
+// The switches as the program last wrote them into the mix ("BoostEQ", "BoostCompressorLED",
+// "BoostStereoLED" = "1"): the headless export has no screen, so a saved mix sounds as it did
+// when it was saved.
+BoosterSchalter BoosterSchalterAusMix(const MixEinstellungen& mix);
+
 }  // namespace zelo

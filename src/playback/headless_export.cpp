@@ -10,6 +10,7 @@
 #include "library/archives.h"
 #include "library/catalog.h"
 #include "mixfile/mixfile.h"
+#include "playback/booster_senden.h"
 #include "playback/export.h"
 #include "playback/mix_befehle.h"
 #include "playback/sample_quellen.h"
@@ -126,6 +127,9 @@ int runHeadlessExport(const std::string& mixPath, const std::string& outPath, co
     KatalogQuellen quellen(bib.katalog, archive);
     Wiedergabe wiedergabe(profil, song.spuren, laengen, quellen, engine, stufe, zustand, meldungen);
     wiedergabe.hooks.Pause = [](int) {};
+    wiedergabe.hooks.BoosterSenden = [&stufe, &song] {
+        BoosterZustandSenden(stufe, song.mixEinstellungen, BoosterSchalterAusMix(song.mixEinstellungen));
+    };
 
     // What the mix needs and cannot have, each named once.
     std::vector<std::string> fehlend;

@@ -67,6 +67,7 @@ enum class TeilRang {
     Anordnung,       // the arrangement view: ruler, scrolling, delete, pre-listening, edit keys
     MixBefehle,      // disk and web menus, help button, the load, save and export keys
     Import,          // the wave import key (the disk menu's import entry comes here too)
+    Booster,         // the booster scene's switches, presets and user slots
     Anzeige,         // the playback display: the play cursor comes off before a scene change
     Drums,           // the drum machine: pads, drum switches, the record button for the drums
     Aufnahme,        // the recorder: the record button, and the recording groups it passes on

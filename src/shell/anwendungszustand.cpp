@@ -2,6 +2,7 @@
 
 #include "arrangement/view/anordnung.h"
 #include "controls/regler_steuerung.h"
+#include "effects/booster/booster_steuerung.h"
 #include "library/vorhoeren.h"
 #include "playback/aufnahme_steuerung.h"
 #include "playback/import_anbindung.h"
@@ -28,6 +29,7 @@ void Anwendungszustand::teileAbbauen()
 {
     drumTeil.trennen();
     timer.reset();
+    booster.reset();
     hilfe.reset();
     regler.reset();
     anordnung.reset();

@@ -32,6 +32,9 @@ class ReglerSteuerung;
 class TimerSchritt;
 class HilfeAnzeige;
 class Vorhoerer;
+namespace effects {
+class BoosterSteuerung;
+}
 struct MixAnbindung;
 struct ImportAnbindung;
 class AufnahmeSteuerung;
@@ -75,6 +78,7 @@ struct Anwendungszustand {
     // The drum machine: reached by the parts above through `Subsysteme::drums`, so it goes first.
     std::unique_ptr<drums::DrumMaschine> drums;
     TeilVerbindung drumTeil;  // its commands on the screen
+    std::unique_ptr<effects::BoosterSteuerung> booster;  // the booster scene and its equalizer window
 };
 
 }  // namespace zelo

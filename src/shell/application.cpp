@@ -21,6 +21,7 @@
 #include "drums/drum_dienst.h"
 #include "effects/ansicht/bildschirm_oberflaeche.h"
 #include "effects/ansicht/effekte.h"
+#include "effects/booster/booster_steuerung.h"
 #include "effects/effekt_dienst.h"
 #include "online/online_dienst.h"
 #include "shell/datei_ziehen.h"
@@ -370,6 +371,13 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
         if (mixerVorher) mixerVorher();
         if (bildschirm->SzeneAktiv(szene::Drumpads)) effekte_->steuerung().DrumEffekteZeigen();
     };
+    // The booster's sliders and its own equalizer window.
+    effekte_->boosterRouting = [&d](int onr) {
+        if (d.booster) d.booster->BoosterRouting(onr);
+    };
+    effekte_->boosterFenster = [&d](const std::string& befehl) {
+        if (d.booster) d.booster->StudioFenster(befehl);
+    };
     subsysteme.effekte = effekte_.get();
 }
 
@@ -557,6 +565,10 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         d.anordnung->l.ListeZielZeile = 0;
         if (d.regler) d.regler->reglerSetzen(obj::R_Liste, 32767);
     };
+
+    // 2b: the booster scene: its switches, presets, sliders and equalizer window.
+    d.booster = std::make_unique<effects::BoosterSteuerung>(b, *endstufe, d.song.mixEinstellungen, fenster.get());
+    effects::installiereBooster(b, *d.booster);
 
     // 3: the controls, last: they wrap the studio routing, commands, keys and quick stop.
     d.regler = std::make_unique<ReglerSteuerung>(b, d.song, d.play, profil, engine.get(), endstufe.get());

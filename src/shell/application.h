@@ -42,6 +42,9 @@ namespace zelo {
 
 class xZelo;
 class EinzelInstanz;
+namespace effects {
+class EffektDienst;
+}
 class BeendenSignal;
 
 // Display state of the chosen layout.

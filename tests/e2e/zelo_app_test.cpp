@@ -201,10 +201,11 @@ TEST_F(ProgrammTest, TheScreensPartsAreRegisteredInRankOrderAndLeaveWithTheirOwn
     d();
     EXPECT_EQ(b().teile.raenge(),
               (std::vector<TeilRang>{TeilRang::Regler, TeilRang::Anordnung, TeilRang::MixBefehle, TeilRang::Import,
-                                     TeilRang::Anzeige, TeilRang::Drums, TeilRang::Aufnahme, TeilRang::Wiedergabe,
-                                     TeilRang::Effekte, TeilRang::Anwendung}));
-    // The controls, the arrangement view, the display, the import, the drum machine, the recorder
-    // and the mix commands own their parts; the effects subsystem lives as long as the program.
+                                     TeilRang::Booster, TeilRang::Anzeige, TeilRang::Drums, TeilRang::Aufnahme,
+                                     TeilRang::Wiedergabe, TeilRang::Effekte, TeilRang::Anwendung}));
+    // The controls, the arrangement view, the display, the import, the booster, the drum machine,
+    // the recorder and the mix commands own their parts; the effects subsystem lives as long as
+    // the program.
     d().teileAbbauen();
     EXPECT_EQ(b().teile.raenge(),
               (std::vector<TeilRang>{TeilRang::Wiedergabe, TeilRang::Effekte, TeilRang::Anwendung}));

@@ -187,4 +187,102 @@ TEST(OutputStageBooster, BadSettingsAreHarmless)
     EXPECT_GT(rms(out, 0, 10000, 19000), 0.01);
 }
 
+namespace {
+// Runs `sound` through a booster in blocks of 256 frames, in place.
+void durch(Booster& b, std::vector<float>& sound, std::int64_t from = 0, std::int64_t to = -1)
+{
+    const std::int64_t frames = std::int64_t(sound.size()) / 2;
+    if (to < 0) to = frames;
+    for (std::int64_t at = from; at < to; at += 256) b.process(sound.data() + 2 * at, int(std::min<std::int64_t>(256, to - at)));
+}
+
+double rmsOf(const std::vector<float>& v, std::int64_t from, std::int64_t to)
+{
+    double sum = 0;
+    for (std::int64_t i = from; i < to; ++i) sum += double(v[size_t(2 * i)]) * v[size_t(2 * i)];
+    return std::sqrt(sum / double(to - from));
+}
+}  // namespace
+
+// A change while playing is heard within 20 ms: the settings reach the sound path as atomics,
+// read at every 64 frames, and the band glides there in a few milliseconds.
+TEST(OutputStageBooster, ABandMovedWhilePlayingIsHeardWithinTwentyMilliseconds)
+{
+    struct Fall {
+        int band;
+        float vorher, nachher;
+        double erwartetDb;
+    };
+    for (const Fall f : {Fall{5, 0.5f, 1.0f, 12.0}, Fall{3, 1.0f, 0.25f, -6.0}, Fall{8, 0.0f, 0.75f, 6.0}}) {
+        const Sound sine = sineSound(44100, Booster::kBandHz[f.band], 0.05);
+        std::vector<float> out = sine.samples;
+        Booster b;
+        b.setBand(f.band, f.vorher);
+        b.setEqualizerOn(true);
+        const std::int64_t wechsel = 22050;
+        durch(b, out, 0, wechsel);
+        b.setBand(f.band, f.nachher);
+        durch(b, out, wechsel);
+        const std::int64_t ab = wechsel + 882, bis = ab + 4410;  // from 20 ms after the move
+        EXPECT_NEAR(db(rmsOf(out, ab, bis) / rmsOf(sine.samples, ab, bis)), f.erwartetDb, 0.3) << "band " << f.band;
+    }
+}
+
+// After a reset the booster takes its settings at once: what was played before (another band,
+// the switch on or off) leaves no trace, so an export after playing gives the same samples as
+// an export by a booster that never played.
+TEST(OutputStageBooster, EqualSettingsGiveEqualSamplesAfterAResetWhateverCameBefore)
+{
+    const Sound noise = noiseSound(44100, 0.3, 5);
+    const auto setzen = [](Booster& b) {
+        for (int i = 0; i < 10; ++i) b.setBand(i, i == 2 ? 0.9f : i == 7 ? 0.2f : 0.5f);
+        b.setCompressorDrive(700);
+        b.setStereoWidth(800);
+        b.setEqualizerOn(true);
+        b.setCompressorOn(true);
+        b.setStereoWideOn(true);
+    };
+    Booster frisch;
+    setzen(frisch);
+    std::vector<float> erwartet = noise.samples;
+    durch(frisch, erwartet);
+
+    struct Vorgeschichte {
+        const char* name;
+        void (*vorher)(Booster&);
+    };
+    const Vorgeschichte faelle[] = {
+        {"other bands, all on", [](Booster& b) {
+             for (int i = 0; i < 10; ++i) b.setBand(i, 1.0f);
+             b.setEqualizerOn(true);
+             b.setCompressorOn(true);
+             b.setStereoWideOn(true);
+         }},
+        {"all off", [](Booster& b) {
+             b.setEqualizerOn(false);
+             b.setCompressorOn(false);
+             b.setStereoWideOn(false);
+         }},
+    };
+    for (const Vorgeschichte& f : faelle) {
+        Booster b;
+        f.vorher(b);
+        std::vector<float> gespielt = noise.samples;
+        durch(b, gespielt);
+        // Stopping everything: the functions go off, the stage is reset, then the next start
+        // sends the same settings again.
+        b.setEqualizerOn(false);
+        b.setCompressorOn(false);
+        b.setStereoWideOn(false);
+        b.resetState();
+        setzen(b);
+        std::vector<float> out = noise.samples;
+        durch(b, out);
+        std::int64_t erster = -1;
+        for (std::size_t i = 0; i < out.size() && erster < 0; ++i)
+            if (out[i] != erwartet[i]) erster = std::int64_t(i);
+        EXPECT_EQ(erster, -1) << f.name << ": first difference at value " << erster;
+    }
+}
+
 }  // namespace zelo

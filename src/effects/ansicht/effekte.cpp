@@ -93,6 +93,14 @@ void Effekte::eqZeigen()
 
 void Effekte::StudioFenster(const std::string& befehl)
 {
+    if (boosterFenster) {
+        boosterFenster(befehl);
+        if (b_.SzeneAktiv(szene::Booster) && equalsIgnoreCase(befehl, "eq on")) {
+            if (eqGezeigt_) eq_->hide();
+            eqGezeigt_ = false;
+            return;
+        }
+    }
     if (equalsIgnoreCase(befehl, "eq on")) {
         eqZeigen();
     } else if (equalsIgnoreCase(befehl, "eq off") && eqGezeigt_) {

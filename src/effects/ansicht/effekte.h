@@ -69,6 +69,9 @@ public:
     std::function<void(int onr)> boosterRouting;
     std::function<void()> boosterEqBewegt;
     std::function<void()> boostEQZeigen;
+    // Set by the application: the booster's own equalizer window hears every studio-window
+    // command first; in the booster scene it is the equalizer, and this one stays hidden.
+    std::function<void(const std::string& befehl)> boosterFenster;
 
 private:
     void eqZeigen();
