@@ -370,6 +370,12 @@ void DrumMaschine::PadSetzen(int p, int sampleNr)
     const SampleInfo& s = bib_.katalog[sampleNr];
     if (!s.belegt() || IstDrumMuster(sampleNr)) return;
     DrumPad& d = pad(p);
+    // An empty pad of a new arrangement has volume 0; its first sample sounds at the level a
+    // new track has, not silent.
+    if (d.SampleNr == 0 && d.Volume == 0) {
+        d.Volume = kNeuerPadPegel;
+        if (haken.ReglerSetzen) haken.ReglerSetzen(obj::R_PadVol0 + p - 1, d.Volume);
+    }
     d.SampleNr = static_cast<std::int16_t>(sampleNr);
     d.Datei = s.Datei;
     std::string name = s.Name;

@@ -13,6 +13,8 @@
 namespace zelo::drums {
 
 inline constexpr int kPads = 16;
+// The volume an empty pad takes with its first sample: the level of a new track.
+inline constexpr std::int16_t kNeuerPadPegel = 22800;
 inline constexpr int kTaktZeilen = 1003;     // bars 0..999, the preview rows up to 1002
 inline constexpr int kMusterTakte = 1000;    // rows the drum track fills (bars 0..999)
 inline constexpr int kAufnahmeTakte = 1001;  // recorded bars 0..1000

@@ -351,6 +351,8 @@ bool ZeloApp::startMixLaden(const std::string& pfad)
 // The effect settings of the effect and drum pad scenes, the equalizer over the main window.
 void ZeloApp::effekteVerbinden(Anwendungszustand& d)
 {
+    // An effects subsystem handed in before (a test's double) stays the one every part calls.
+    if (subsysteme.effekte) return;
     effekte_ = effects::installiereEffekte(*bildschirm, fenster.get(), einstellungen, d.song.mixEinstellungen,
                                            [&d](int onr, int wert) {
                                                if (d.regler) d.regler->reglerSetzen(onr, wert);

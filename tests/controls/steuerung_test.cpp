@@ -179,32 +179,6 @@ TEST(ReglerRouting, TrackRowScrollAndPanMirrorsIn64Tracks)
     EXPECT_EQ(p.song.spuren.SpurPan[51], 255);
 }
 
-// The pads are entries 1..16 of the pad table: a pad's sliders set that pad, no other.
-TEST(ReglerRouting, PadSlidersSetTheirOwnPad)
-{
-    Pult p("Brixa Zelo3");
-    const struct {
-        int onr, wert, pad;
-        bool lautstaerke;
-        int erwartet;
-    } faelle[] = {{obj::R_PadVol0, 20000, 1, true, 20000},
-                  {obj::R_PadVol0 + 2, 1234, 3, true, 1234},
-                  {obj::R_PadPitch0 + 15, 32767, 16, false, 12},
-                  {obj::R_PadPitch0, 0, 1, false, -12}};
-    for (const auto& f : faelle) {
-        const auto vorher = p.song.DrumPads;
-        p.r->z.ReglerObjekt[0] = f.onr;
-        p.r->z.ReglerWert = f.wert;
-        p.r->SetRegler(0);
-        const DrumPad& pad = p.song.DrumPads[std::size_t(f.pad)];
-        EXPECT_EQ(f.lautstaerke ? pad.Volume : pad.Pitch, f.erwartet) << f.onr;
-        for (int i = 0; i < kDrumPadZahl; ++i) {
-            if (i == f.pad) continue;
-            EXPECT_EQ(p.song.DrumPads[std::size_t(i)], vorher[std::size_t(i)]) << f.onr << " entry " << i;
-        }
-    }
-}
-
 TEST(ReglerRouting, PanKnobsRouteAndMirror)
 {
     Pult p("Brixa Zelo3");

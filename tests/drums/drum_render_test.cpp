@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+#include <algorithm>
+#include <cstdlib>
 
 #include "drums/drum_buehne.h"
 #include "drums/drum_render.h"
@@ -47,6 +50,28 @@ void padVorbereiten(DrumBuehne& s)
     mix.MixWertSetzen("DrumK_SFX_ECHOTIME", "16384");
     mix.MixWertSetzen("DrumK_SFX_ECHOFEEDBACK", "20000");
     mix.MixWertSetzen("DrumK_SFX_ECHOVOLUME", "30000");
+}
+
+// A sample dropped on an empty pad of a new arrangement (volume 0) sounds; a pad the user has
+// set keeps its volume.
+TEST(DrumRendern, AnEmptyPadTakesAnAudibleVolumeWithItsFirstSample)
+{
+    DrumBuehne s;
+    padVorbereiten(s);
+    EXPECT_EQ(s.song.DrumPads[1].Volume, drums::kNeuerPadPegel);
+    s.song.DrumPads[1].Volume = 1000;
+    s.m.PadSetzen(1, kPadSample);
+    EXPECT_EQ(s.song.DrumPads[1].Volume, 1000);
+    s.m.CalcDrum(1);
+    SF_INFO info{};
+    SNDFILE* f = sf_open(s.m.PadDatei(1).c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr);
+    std::vector<short> d(std::size_t(info.frames * info.channels));
+    sf_readf_short(f, d.data(), info.frames);
+    sf_close(f);
+    short spitze = 0;
+    for (short v : d) spitze = std::max<short>(spitze, short(std::abs(v)));
+    EXPECT_GT(spitze, 0) << "the rendered pad is not silent";
 }
 
 TEST(DrumRendern, ThePadFileGrowsByTheEffectTailOnlyWhenItsEffectSwitchIsOn)
