@@ -5,7 +5,7 @@
 #include "e2e/programm_start.h"
 #include "e2e/wellen.h"
 #include "effects/booster/booster_steuerung.h"
-#include "effects/booster/equalizer_fenster.h"
+#include "effects/ansicht/equalizer_regler.h"
 #include "playback/mix_anbindung.h"
 #include "screen/objekte.h"
 
@@ -74,7 +74,7 @@ TEST_F(ZeloBooster, AnEqualizerBoostIsInTheExportAfterPlayAndStopAndTheHeadlessE
     ASSERT_TRUE(b().SzeneAktiv(szene::Booster));
     ASSERT_NE(d().booster, nullptr);
     ASSERT_TRUE(d().booster->EqGezeigt());
-    effects::EqualizerFenster& eq = d().booster->fenster();
+    effects::EqualizerRegler& eq = d().booster->fenster();
     EXPECT_TRUE(eq.isVisible());
     EXPECT_EQ(eq.geometry(), fensterRechteck(obj::A_Equalizer));
 

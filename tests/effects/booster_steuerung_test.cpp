@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "effects/booster/booster_steuerung.h"
-#include "effects/booster/equalizer_fenster.h"
+#include "effects/ansicht/equalizer_regler.h"
 #include "playback/buehne.h"
 
 namespace zelo {
 namespace {
 
 using effects::BoosterSteuerung;
-using effects::EqualizerFenster;
+using effects::EqualizerRegler;
 using test::Buehne;
 
 struct BoosterBuehne {
@@ -181,7 +181,7 @@ TEST(BoosterSteuerung, MovingTheWindowStoresTheBandsUnderTheCurrentSlot)
         t.setzen("BOOU", slot);
         t.steuerung.StudioFenster("Eq on");
         ASSERT_TRUE(t.steuerung.EqGezeigt());
-        EqualizerFenster& f = t.steuerung.fenster();
+        EqualizerRegler& f = t.steuerung.fenster();
         f.resize(300, 200);
         int meldungen = 0;
         const auto vorher = f.SliderChanged;
@@ -219,7 +219,7 @@ TEST(BoosterSteuerung, TheWindowShowsTheStoredBandsOverItsFrame)
     t.setzen("BoostEQ_0", "80");
     t.setzen("BoostEQ_1", "nichts");  // the band before
     t.steuerung.StudioFenster("eq on");
-    EqualizerFenster& f = t.steuerung.fenster();
+    EqualizerRegler& f = t.steuerung.fenster();
     const auto& k = t.s.b.objekt(obj::A_Equalizer)->Koordinaten;
     EXPECT_EQ(f.geometry(), QRect(k[ZielX] + t.s.data.layout.OffsetX, k[ZielY] + t.s.data.layout.OffsetY, k[Breite], k[Hoehe]));
     EXPECT_FLOAT_EQ(f.band(0), 0.8f);

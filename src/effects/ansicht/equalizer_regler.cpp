@@ -1,63 +1,98 @@
+// The equalizer control: ten equal columns, one level each.
 #include "effects/ansicht/equalizer_regler.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zelo::effects {
 
+namespace {
+constexpr int kRand = 6;  // pixels kept free above and below the columns' travel
+}
+
 EqualizerRegler::EqualizerRegler(QWidget* eltern) : QWidget(eltern)
 {
+    hundertstel_.fill(50);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
 }
 
-void EqualizerRegler::setBand(int b, double level)
+void EqualizerRegler::setBand(int band, double pegel)
 {
-    if (b < 0 || b >= kBaender) return;
-    baender_[std::size_t(b)] = std::clamp(level, 0.0, 1.0);
+    if (band < 0 || band >= kBaender || !(pegel == pegel)) return;
+    const int h = int(std::lround(std::clamp(pegel, 0.0, 1.0) * 100.0));
+    if (hundertstel_[std::size_t(band)] == h) return;
+    hundertstel_[std::size_t(band)] = h;
     update();
 }
 
-double EqualizerRegler::band(int b) const
+double EqualizerRegler::band(int band) const
 {
-    return b >= 0 && b < kBaender ? baender_[std::size_t(b)] : 0.0;
+    if (band < 0 || band >= kBaender) return 0.5;
+    return hundertstel_[std::size_t(band)] / 100.0;
 }
 
-void EqualizerRegler::ziehen(int x, int y)
+int EqualizerRegler::spalteBei(int x) const
 {
-    if (width() <= 0 || height() <= 1) return;
-    const int b = std::clamp(x * kBaender / width(), 0, kBaender - 1);
-    const double level = std::clamp(1.0 - double(y) / double(height() - 1), 0.0, 1.0);
-    baender_[std::size_t(b)] = level;
+    if (x < 0 || x >= width() || width() <= 0) return -1;
+    return std::min(kBaender - 1, x * kBaender / width());
+}
+
+double EqualizerRegler::pegelBei(int y) const
+{
+    const int weg = std::max(1, height() - 2 * kRand);
+    const double p = 1.0 - double(y - kRand) / double(weg);
+    return std::round(std::clamp(p, 0.0, 1.0) * 100.0) / 100.0;
+}
+
+void EqualizerRegler::nutzerSetzt(int x, int y)
+{
+    const int spalte = gezogen_ >= 0 ? gezogen_ : spalteBei(x);
+    if (spalte < 0) return;
+    const int h = int(std::lround(pegelBei(y) * 100.0));
+    if (hundertstel_[std::size_t(spalte)] == h) return;
+    hundertstel_[std::size_t(spalte)] = h;
     update();
     if (SliderChanged) SliderChanged();
 }
 
 void EqualizerRegler::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) ziehen(int(e->position().x()), int(e->position().y()));
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint p = e->position().toPoint();
+    gezogen_ = spalteBei(p.x());
+    nutzerSetzt(p.x(), p.y());
 }
 
 void EqualizerRegler::mouseMoveEvent(QMouseEvent* e)
 {
-    if (e->buttons() & Qt::LeftButton) ziehen(int(e->position().x()), int(e->position().y()));
+    if (!(e->buttons() & Qt::LeftButton) || gezogen_ < 0) return;
+    const QPoint p = e->position().toPoint();
+    nutzerSetzt(p.x(), p.y());
 }
 
 void EqualizerRegler::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(24, 26, 32));
-    const int w = width(), h = height();
-    // The 0 dB line.
-    p.setPen(QColor(90, 96, 110));
-    p.drawLine(0, h / 2, w, h / 2);
-    for (int b = 0; b < kBaender; ++b) {
-        const int x0 = b * w / kBaender, x1 = (b + 1) * w / kBaender;
-        const int oben = int((1.0 - baender_[std::size_t(b)]) * (h - 1));
-        p.fillRect(QRect(x0 + 2, oben, std::max(1, x1 - x0 - 4), h - oben), QColor(70, 170, 120));
-        p.fillRect(QRect(x0 + 1, std::max(0, oben - 2), std::max(1, x1 - x0 - 2), 4), QColor(220, 240, 230));
+    p.fillRect(rect(), QColor(24, 28, 36));
+    const int weg = std::max(1, height() - 2 * kRand);
+    const int mitte = kRand + weg / 2;
+    p.setPen(QColor(70, 78, 92));
+    p.drawLine(0, mitte, width(), mitte);
+    for (int i = 0; i < kBaender; ++i) {
+        const int links = i * width() / kBaender, rechts = (i + 1) * width() / kBaender;
+        const int breite = rechts - links;
+        const int x = links + breite / 2;
+        p.setPen(QColor(60, 66, 80));
+        p.drawLine(x, kRand, x, kRand + weg);
+        const int y = kRand + int(std::lround((1.0 - hundertstel_[std::size_t(i)] / 100.0) * weg));
+        const QRect balken = y < mitte ? QRect(x - breite / 6, y, breite / 3, mitte - y)
+                                       : QRect(x - breite / 6, mitte, breite / 3, y - mitte);
+        p.fillRect(balken, QColor(90, 170, 230, 120));
+        p.fillRect(QRect(links + breite / 5, y - 3, breite - 2 * (breite / 5), 6), QColor(230, 236, 244));
     }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The equalizer control: ten equal columns, one band each, level 0 (bottom) to 1 (top). A press
-// or drag in a column sets that band to the pointer's height and reports `SliderChanged`;
-// setting a band from the program (`setBand`) reports nothing. Shown over the scene's
-// equalizer field by the studio-window commands "eq on" / "eq off".
+// The equalizer window: ten bands side by side in equal columns, each a level from 0 (bottom,
+// -12 dB) to 1 (top, +12 dB), 0.5 flat, in steps of 1/100 so that what the window shows is what
+// the settings store (level x 100). A press or drag in a column sets that band and reports
+// `SliderChanged`; setting a band from the program (`setBand`) reports nothing.
 //
-// Threads: the main thread.
+// Units: levels 0..1; widget pixels.
+// Threads: the main (user-interface) thread only.
+// Owner: the effects (effect and drum pad scenes) and the booster's controls (booster scene)
+// each create one as a child of the main window and keep it for the run.
 
 #include <QWidget>
 
@@ -19,11 +22,15 @@ public:
 
     explicit EqualizerRegler(QWidget* eltern = nullptr);
 
-    // Member 1: a band from the program (no event); member 2: a band's level.
-    void setBand(int band, double level);
+    // Member 1: sets band 0..9 to a level (clamped to 0..1, rounded to 1/100); no report.
+    void setBand(int band, double pegel);
+    // Member 2: the level of band 0..9 (0.5 outside).
     double band(int band) const;
+    // The column under a widget x position, -1 outside; the level of a widget y position.
+    int spalteBei(int x) const;
+    double pegelBei(int y) const;
 
-    // A band changed by the user.
+    // Reports a change made by the user.
     std::function<void()> SliderChanged;
 
 protected:
@@ -32,8 +39,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    void ziehen(int x, int y);
-    std::array<double, kBaender> baender_{0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5};
+    void nutzerSetzt(int x, int y);
+
+    std::array<int, kBaender> hundertstel_{};  // level x 100
+    int gezogen_ = -1;                         // the column a drag began in
 };
 
 }  // namespace zelo::effects

@@ -8,7 +8,7 @@
 #include "base/arith.h"
 #include "base/settings_store.h"
 #include "base/text.h"
-#include "effects/booster/equalizer_fenster.h"
+#include "effects/ansicht/equalizer_regler.h"
 #include "engine/output_stage.h"
 #include "screen/bildschirm.h"
 
@@ -16,7 +16,7 @@ namespace zelo::effects {
 
 namespace {
 
-constexpr int kBaender = EqualizerFenster::kBaender;
+constexpr int kBaender = EqualizerRegler::kBaender;
 
 std::string band(const char* name, int i) { return name + std::to_string(i); }
 
@@ -59,10 +59,10 @@ BoosterSteuerung::~BoosterSteuerung()
     delete fenster_.data();  // its change report reaches this object
 }
 
-EqualizerFenster& BoosterSteuerung::fenster()
+EqualizerRegler& BoosterSteuerung::fenster()
 {
     if (!fenster_) {
-        fenster_ = new EqualizerFenster(eltern_);
+        fenster_ = new EqualizerRegler(eltern_);
         fenster_->hide();
         fenster_->SliderChanged = [this] {
             if (b_.SzeneAktiv(szene::Booster)) BoostRouting("EQ");

@@ -29,7 +29,7 @@ class OutputStage;
 
 namespace zelo::effects {
 
-class EqualizerFenster;
+class EqualizerRegler;
 
 class BoosterSteuerung {
 public:
@@ -53,7 +53,7 @@ public:
     void StudioFenster(const std::string& befehl);
 
     bool EqGezeigt() const { return eqGezeigt_; }
-    EqualizerFenster& fenster();
+    EqualizerRegler& fenster();
 
     // The routing's pauses; tests leave them out.
     std::function<void(int ms)> pause;
@@ -67,7 +67,7 @@ private:
     OutputStage& stufe_;
     MixEinstellungen& mix_;
     QWidget* eltern_;
-    QPointer<EqualizerFenster> fenster_;
+    QPointer<EqualizerRegler> fenster_;
     bool eqGezeigt_ = false;
 };
 
