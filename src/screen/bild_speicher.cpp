@@ -33,7 +33,8 @@ BildRecord BildSpeicher::ALoad(const std::string& pfad)
         if (it != cache_.end() && it->second.groesse == groesse && it->second.zeit == zeit)
             return aufnehmen(it->second.bild, pfad);
     }
-    QImage bild = bildAusDatei(pfad);
+    QImage bild;
+    if (!vorlauf_.nehmen(pfad, bild)) bild = bildAusDatei(pfad);
     if (bild.isNull()) {
         cache_.erase(pfad);
         BildRecord leer;

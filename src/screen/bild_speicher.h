@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "screen/bild_vorlauf.h"
 #include "screen/seiten_datei.h"
 
 namespace zelo {
@@ -35,6 +36,12 @@ public:
     // Decoded pictures kept for later loads; `leeren` forgets them.
     int zwischengespeichert() const { return static_cast<int>(cache_.size()); }
     void leeren() { cache_.clear(); }
+    // Starts decoding a picture file on a worker; a later ALoad of it takes the result.
+    void vorladen(const std::string& pfad)
+    {
+        if (!cache_.count(pfad)) vorlauf_.vormerken(pfad);
+    }
+    bool vorlaufFertig() const { return vorlauf_.fertig(); }
 
 private:
     struct Gespeichert {
@@ -45,6 +52,7 @@ private:
     std::map<int, QImage> bilder_;
     std::map<std::string, Gespeichert> cache_;
     int naechster_ = 1;
+    BildVorlauf vorlauf_;
 };
 
 }  // namespace zelo

@@ -4,6 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Gui Widgets)
 target_sources(zelo_screen PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/seiten_datei.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/bild_speicher.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/bild_vorlauf.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/zeichenflaeche.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/blenden.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/szenen.cpp"

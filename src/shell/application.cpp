@@ -853,14 +853,13 @@ void ZeloApp::FLoad2()
     b.z.aktuelleSoundgruppe = b.z.aktuelleGruppe = screen.start.aktuelleSoundgruppe;
     b.z.aktuelleDrumgruppe = screen.start.aktuelleDrumgruppe;
 
-    // Every scene's background and source picture decoded once now, while the hourglass shows:
-    // a scene switch then copies decoded pixels instead of decoding a full-screen picture.
+    // Every scene's background and source picture decoded ahead on a worker while the first
+    // scene is already usable: a scene switch then copies decoded pixels instead of decoding a
+    // full-screen picture.
     for (int i = 0; i < SzenenParameterTabelle::kIndizes; ++i) {
         for (int zeile : {0, 1}) {
             const std::string& name = b.parameter.zeile(i, zeile);
-            if (name.empty()) continue;
-            const BildRecord r = b.bilder.ALoad(b.ort.pfad(name));
-            if (r.handle) b.bilder.AClose(r.handle);
+            if (!name.empty()) b.bilder.vorladen(b.ort.pfad(name));
         }
     }
 }
@@ -1031,6 +1030,12 @@ int ZeloApp::Main()
         fensterZeigen();
         FLoad2();
         if (!beendet()) FActivate();
+        if (optionen.nachErstemBildEnden) {
+            // The start benchmark: the main screen is drawn and usable now.
+            std::puts("zelo: first frame");
+            std::fflush(stdout);
+            return exitCode;
+        }
     } else {
         introZeigen();
         if (IntroAbbruch()) return 0;

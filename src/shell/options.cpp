@@ -108,6 +108,8 @@ Optionen leseOptionen(const std::vector<std::string>& argumente)
             }
         } else if (arg == "--allow-missing") {
             o.fehlendeErlaubt = true;
+        } else if (arg == "--exit-after-first-frame") {
+            o.nachErstemBildEnden = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             if (o.fehler.empty()) {
                 o.fehler = "unknown option " + arg;
@@ -147,6 +149,9 @@ std::string hilfeText()
            "                    sample makes it fail\n"
            "  --allow-missing   with --export: write the file without missing samples\n"
            "  FILE.mix          open this mix instead of the last one\n"
+           "  --exit-after-first-frame\n"
+           "                    print \"zelo: first frame\" and end once the main screen is\n"
+           "                    drawn (measures the start)\n"
            "  --help            show this help\n"
            "  --version         show the version\n"
            "\n"

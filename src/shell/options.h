@@ -19,6 +19,7 @@ struct Optionen {
     bool export_ = false;              // --export MIX OUT.wav
     std::vector<std::string> exportArgumente;
     bool fehlendeErlaubt = false;      // --allow-missing: an export with missing samples still succeeds
+    bool nachErstemBildEnden = false;  // --exit-after-first-frame: the start benchmark's end point
     std::string mixDatei;              // a mix file to open instead of the start mix (the desktop passes one)
     std::string Kommandozeile;         // the arguments joined by spaces
     std::string fehler;                // non-empty: the command line is wrong

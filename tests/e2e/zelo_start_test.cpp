@@ -333,3 +333,16 @@ TEST(ZeloStart, RunsInARealXWindow)
 }
 
 }  // namespace
+
+// The start benchmark's end point: the main screen is drawn, the line is printed, the program
+// ends by itself with 0, in every edition.
+TEST(ZeloStart, ExitAfterFirstFrameEndsOnceTheMainScreenIsDrawn)
+{
+    for (const char* edition : {"Brixa Zelo3", "Calvo Zelo", "Zelo Special Edition2"}) {
+        SCOPED_TRACE(edition);
+        QTemporaryDir konfig;
+        const Ergebnis e = laufe({"--title", edition, "--window", "--exit-after-first-frame", "d"}, umgebung(konfig.path(), ""));
+        EXPECT_EQ(e.code, 0) << e.fehler.toStdString();
+        EXPECT_EQ(e.aus.count("zelo: first frame"), 1) << e.aus.toStdString();
+    }
+}

@@ -560,3 +560,44 @@ TEST(BildSpeicher, DecodedPicturesAreKeptUntilTheFileChanges)
 
 }  // namespace
 }  // namespace zelo
+
+namespace zelo {
+namespace {
+
+TEST(BildSpeicher, PicturesDecodedAheadAreTheSameAsPicturesDecodedOnDemand)
+{
+    qtApp();
+    TempDir ordner;
+    std::vector<std::string> pfade;
+    for (int i = 0; i < 12; ++i) {
+        const std::string pfad = (ordner.path() / ("bild" + std::to_string(i))).string();
+        QImage bild(300 + i, 200, QImage::Format_RGB32);
+        bild.fill(QColor(20 * i, 255 - 20 * i, 7 * i));
+        ASSERT_TRUE(bild.save(QString::fromStdString(pfad), "PNG"));
+        pfade.push_back(pfad);
+    }
+    const std::string fehlt = (ordner.path() / "fehlt").string();
+
+    BildSpeicher s;
+    for (const auto& p : pfade) s.vorladen(p);
+    s.vorladen(fehlt);
+    // Taken in the opposite order: some still queued, one perhaps being decoded, some done.
+    for (int i = 11; i >= 0; --i) {
+        const BildRecord r = s.ALoad(pfade[static_cast<std::size_t>(i)]);
+        ASSERT_NE(r.handle, 0) << i;
+        EXPECT_EQ(r.breite, 300 + i);
+        EXPECT_EQ(s.bild(r.handle)->format(), QImage::Format_RGB32);
+        EXPECT_EQ(s.bild(r.handle)->pixel(5, 5), QColor(20 * i, 255 - 20 * i, 7 * i).rgb()) << i;
+    }
+    EXPECT_EQ(s.ALoad(fehlt).handle, 0);
+    EXPECT_TRUE(s.vorlaufFertig());
+    EXPECT_EQ(s.zwischengespeichert(), 12);
+
+    // A store destroyed with pictures still queued ends without waiting for them all.
+    auto zweiter = std::make_unique<BildSpeicher>();
+    for (const auto& p : pfade) zweiter->vorladen(p);
+    zweiter.reset();
+}
+
+}  // namespace
+}  // namespace zelo

@@ -21,6 +21,8 @@ TEST(Options, ReadsEveryOption)
     EXPECT_EQ(*g.titel, "Brixa Zelo4");
     EXPECT_EQ(g.bildschirmX, 800);
     EXPECT_FALSE(leseOptionen({}).titel.has_value());
+    EXPECT_FALSE(g.nachErstemBildEnden);
+    EXPECT_TRUE(leseOptionen({"--window", "--exit-after-first-frame", "d"}).nachErstemBildEnden);
 }
 
 TEST(Options, RejectsBadInput)
