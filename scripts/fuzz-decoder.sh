@@ -8,7 +8,7 @@ SEKUNDEN="${1:-60}"
 OUT="build-fuzz-decoder"
 mkdir -p "$OUT/corpus"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Isrc src/engine/sample_store.cpp src/base/*.cpp tests/engine/fuzz_decoder.cpp \
+  -Isrc src/engine/sample_store.cpp src/engine/sample_strom.cpp src/base/*.cpp tests/engine/fuzz_decoder.cpp \
   $(pkg-config --cflags --libs sndfile soxr) -lpthread -o "$OUT/fuzz_decoder"
 # The codec libraries' own leaks on damaged streams are not findings; the decoder's would be.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/fuzz-decoder.lsan:print_suppressions=0"

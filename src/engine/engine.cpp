@@ -66,7 +66,7 @@ constexpr std::int64_t kNoEnd = std::int64_t(1) << 60;
 Engine::Impl::Impl(EngineOptions opts)
     : options(opts),
       tempDir(defaultTempDir(opts.tempDir)),
-      store(opts.cacheBytes),
+      store(opts.cacheBytes, opts.streamFromFrames),
       ring16(size_t(4 * kMaxChunkBytes / 2), 0),
       ringF(size_t(4 * kMaxChunkBytes / 2), 0.0f),
       scratch(size_t(2 * kMaxBlockFrames), 0.0f)
@@ -203,6 +203,7 @@ std::int64_t Engine::Impl::produce()
     // still being decoded: a render waits for it instead of leaving it silent.
     const std::int64_t limitFrames = std::min(bytesToFrames(limitBytes), firstUndecodedStart());
     drumFolge.klickZulassen(false);  // a render to a file has no metronome
+    mixer.blockierendLesen(true);
     while (produced < target && mixer.running()) {
         const std::int64_t at = produced % ringBytes;
         std::int64_t frames = std::min(target - produced, ringBytes - at) / kBytesPerFrame;
@@ -214,6 +215,7 @@ std::int64_t Engine::Impl::produce()
         floatToInt16(f, ring16.data() + at / 2, size_t(frames) * 2);
         produced += frames * kBytesPerFrame;
     }
+    mixer.blockierendLesen(false);
     drumFolge.klickZulassen(true);
     drainEvents();
     return produced;
@@ -404,6 +406,11 @@ void Engine::APlay(const PlayRequest& request)
     const std::int64_t end = request.duration > 0 ? bytesToFrames(request.position + request.duration) : kNoEnd;
     if (end <= start) return;
     auto data = m.store.request(request.source);
+    if (data->state.load(std::memory_order_acquire) == SampleData::Ready && data->strom) {
+        // A streamed sample: its first page heard is decoded before the block starts.
+        data->strom->wuenschen(bytesToFrames(request.offset) + std::max<std::int64_t>(0, -start));
+        m.store.stromWecken();
+    }
     MixCommand c;
     c.type = MixCommand::Play;
     c.track = request.track;

@@ -34,6 +34,9 @@ struct EngineOptions {
     AudioMode audio = AudioMode::Auto;
     // Upper bound of decoded sample data kept in memory (bytes).
     std::int64_t cacheBytes = std::int64_t(768) * 1024 * 1024;
+    // Playback streams samples longer than this (frames) from their files in pages instead of
+    // decoding them whole.
+    std::int64_t streamFromFrames = std::int64_t(90) * 44100;
     // The recording input: "file:PATH" records a wave file (see engine/aufnahme.h); empty:
     // ZELO_AUDIO_INPUT when set, else PortAudio's default input device.
     std::string input;

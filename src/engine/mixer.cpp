@@ -173,28 +173,50 @@ void Mixer::mixArrangement(float* out, int frames)
                         keep = !notify(v);
                     } else {
                         e = std::min(e, s + avail);
-                        const float* d = v.data->data() + 2 * src;
-                        float* o = out + 2 * (s - t0);
                         const int n = int(std::max<std::int64_t>(0, e - s));
-                        if (!ramp) {
-                            const float g[4] = {v.gain * targetL, v.gain * targetR, v.gain * targetL,
-                                                v.gain * targetR};
-                            const int values = 2 * n;
-                            int j = 0;
-                            for (; j + 4 <= values; j += 4) {  // four values at a time (vectorised)
-                                o[j] += d[j] * g[0];
-                                o[j + 1] += d[j + 1] * g[1];
-                                o[j + 2] += d[j + 2] * g[2];
-                                o[j + 3] += d[j + 3] * g[3];
+                        const auto mische = [&](const float* d, int first, int count) {
+                            float* o = out + 2 * first;
+                            if (!ramp) {
+                                const float g[4] = {v.gain * targetL, v.gain * targetR, v.gain * targetL,
+                                                    v.gain * targetR};
+                                const int values = 2 * count;
+                                int j = 0;
+                                for (; j + 4 <= values; j += 4) {  // four values at a time (vectorised)
+                                    o[j] += d[j] * g[0];
+                                    o[j + 1] += d[j + 1] * g[1];
+                                    o[j + 2] += d[j + 2] * g[2];
+                                    o[j + 3] += d[j + 3] * g[3];
+                                }
+                                for (; j < values; ++j) o[j] += d[j] * g[j & 1];
+                            } else {
+                                for (int k = 0; k < count; ++k) {
+                                    const float at = float(first + k);
+                                    o[2 * k] += d[2 * k] * v.gain * (t.curL + stepL * at);
+                                    o[2 * k + 1] += d[2 * k + 1] * v.gain * (t.curR + stepR * at);
+                                }
                             }
-                            for (; j < values; ++j) o[j] += d[j] * g[j & 1];
+                        };
+                        if (SampleStrom* strom = v.data->strom.get()) {
+                            // Page by page; a page not decoded yet is silence (a render to a
+                            // file decodes it here instead).
+                            const std::int64_t jetzt = stromJetztMs();
+                            for (int k = 0; k < n;) {
+                                std::int64_t m = n - k;
+                                const float* d = strom->anheften(src + k, m, jetzt);
+                                if (!d && mayBlock_) {
+                                    strom->laden(src + k);
+                                    m = n - k;
+                                    d = strom->anheften(src + k, m, jetzt);
+                                }
+                                if (m <= 0) break;
+                                if (d) {
+                                    mische(d, int(s - t0) + k, int(m));
+                                    strom->loesen(src + k);
+                                }
+                                k += int(m);
+                            }
                         } else {
-                            const int first = int(s - t0);
-                            for (int k = 0; k < n; ++k) {
-                                const float at = float(first + k);
-                                o[2 * k] += d[2 * k] * v.gain * (t.curL + stepL * at);
-                                o[2 * k + 1] += d[2 * k + 1] * v.gain * (t.curR + stepR * at);
-                            }
+                            mische(v.data->data() + 2 * src, int(s - t0), n);
                         }
                         if (e >= v.end || n >= avail) keep = !notify(v);
                     }

@@ -55,6 +55,9 @@ public:
     // Renders `frames` output frames (at most kMaxBlockFrames) into `out` (interleaved stereo),
     // overwriting it. Silence and no progress while not started.
     void render(float* out, int frames);
+    // A render to a file may wait for a streamed sample's page (decoded on the rendering
+    // thread); the audio thread never waits and plays a missing page as silence.
+    void blockierendLesen(bool ja) { mayBlock_ = ja; }
 
     bool running() const { return running_; }
     double rate() const { return rate_; }
@@ -97,6 +100,7 @@ private:
     std::array<Track, kTracks> tracks_{};
     bool running_ = false;
     std::int64_t clock_ = 0;           // arrangement frames mixed
+    bool mayBlock_ = false;
     double rate_ = 1.0;
     float fader_ = 1.0f;
     bool stopPending_ = false;

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <numeric>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -475,9 +476,10 @@ std::string describe(const SampleSource& s)
 }
 }  // namespace
 
-SampleStore::SampleStore(std::int64_t budgetBytes) : budget_(budgetBytes)
+SampleStore::SampleStore(std::int64_t budgetBytes, std::int64_t streamFrom) : budget_(budgetBytes), stromAb_(streamFrom)
 {
     thread_ = std::thread([this] { worker(); });
+    stromThread_ = std::thread([this] { stromWorker(); });
 }
 
 SampleStore::~SampleStore()
@@ -487,7 +489,9 @@ SampleStore::~SampleStore()
         quit_ = true;
     }
     wake_.notify_all();
+    stromWecken_.notify_all();
     if (thread_.joinable()) thread_.join();
+    if (stromThread_.joinable()) stromThread_.join();
 }
 
 std::shared_ptr<SampleData> SampleStore::request(const SampleSource& source)
@@ -533,10 +537,23 @@ std::shared_ptr<SampleData> SampleStore::load(const SampleSource& source)
         return data;
     }
     // The worker has it: wait for it.
-    std::unique_lock lock(mutex_);
-    idle_.wait_for(lock, std::chrono::seconds(30),
-                   [&] { return data->state.load(std::memory_order_acquire) != SampleData::Pending; });
-    return data;
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait_for(lock, std::chrono::seconds(30),
+                       [&] { return data->state.load(std::memory_order_acquire) != SampleData::Pending; });
+    }
+    if (!data->strom) return data;
+    // Streamed for playback: this caller wants the whole sound, decoded for it alone.
+    auto ganz = std::make_shared<SampleData>();
+    ganz->key = data->key;
+    ganz->source = source;
+    DecodeResult result = decodeSample(source);
+    if (result.ok) {
+        ganz->frames = std::int64_t(result.samples.size() / 2);
+        ganz->samples = std::move(result.samples);
+    }
+    ganz->state.store(result.ok ? SampleData::Ready : SampleData::Failed, std::memory_order_release);
+    return ganz;
 }
 
 void SampleStore::finish(const std::shared_ptr<SampleData>& data, DecodeResult&& result)
@@ -576,10 +593,44 @@ void SampleStore::worker()
             jobs_.pop_front();
             ++busy_;
         }
+        // A long sample is streamed: its pages are decoded when and where playback reads.
+        const std::int64_t laenge = probeFrames(job->source);
+        if (laenge > stromAb_) {
+            job->frames = laenge;
+            job->strom = std::make_unique<SampleStrom>(job->source, laenge);
+            job->strom->wuenschen(0);
+            {
+                std::lock_guard lock(mutex_);
+                stroeme_.push_back(job);
+                job->state.store(SampleData::Ready, std::memory_order_release);
+                --busy_;
+                idle_.notify_all();
+            }
+            stromWecken_.notify_one();
+            continue;
+        }
         DecodeResult result = decodeSample(job->source);
         finish(job, std::move(result));
     }
 }
+
+void SampleStore::stromWorker()
+{
+    for (;;) {
+        std::vector<std::shared_ptr<SampleData>> aktiv;
+        {
+            std::unique_lock lock(mutex_);
+            stromWecken_.wait_for(lock, std::chrono::milliseconds(20), [&] { return quit_; });
+            if (quit_) return;
+            std::erase_if(stroeme_, [](const std::weak_ptr<SampleData>& w) { return w.expired(); });
+            for (const auto& w : stroeme_)
+                if (auto d = w.lock()) aktiv.push_back(std::move(d));
+        }
+        for (const auto& d : aktiv) d->strom->pflegen(stromJetztMs());
+    }
+}
+
+void SampleStore::stromWecken() { stromWecken_.notify_one(); }
 
 void SampleStore::forgetFailures()
 {
@@ -627,6 +678,72 @@ std::int64_t SampleStore::bytesInUse() const
 {
     std::lock_guard lock(mutex_);
     return bytes_;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool decodeFrames(const SampleSource& source, std::int64_t first, std::int64_t count, float* out)
+{
+    if (count <= 0) return true;
+    std::fill(out, out + 2 * count, 0.0f);
+    try {
+        SoundFile f(source);
+        if (!f.ok()) return false;
+        const SF_INFO& info = f.info();
+        if (info.channels < 1 || info.samplerate < 1) return false;
+        const std::int64_t rate = info.samplerate;
+        // The input frames to read: exactly the page at 44100 Hz; otherwise a window around it
+        // that starts where input and output frames meet exactly, with room for the filter.
+        std::int64_t a = first, b = first + count, aOut = first;
+        if (rate != kSampleRate) {
+            const std::int64_t g = std::gcd(rate, std::int64_t(kSampleRate));
+            const std::int64_t step = rate / g;
+            const std::int64_t rand = 1024 + rate / 20;
+            const std::int64_t anfang = std::max<std::int64_t>(0, first * rate / kSampleRate - rand);
+            a = anfang / step * step;
+            aOut = a / step * (kSampleRate / g);
+            b = (first + count) * rate / kSampleRate + 1 + rand;
+        }
+        if (info.frames > 0) b = std::min<std::int64_t>(b, info.frames);
+        if (b <= a) return true;
+        if (sf_seek(f.handle(), sf_count_t(a), SEEK_SET) < 0) return false;
+        std::vector<float> roh(size_t(b - a) * size_t(info.channels));
+        const sf_count_t got = sf_readf_float(f.handle(), roh.data(), sf_count_t(b - a));
+        if (got <= 0) return sf_error(f.handle()) == SF_ERR_NO_ERROR;
+        std::vector<float> stereo;
+        stereo.reserve(size_t(got) * 2);
+        appendStereo(stereo, roh.data(), got, info.channels);
+        if (rate == kSampleRate) {
+            std::copy(stereo.begin(), stereo.end(), out);
+            return true;
+        }
+        const std::int64_t outLen = std::int64_t(std::ceil(double(got) * kSampleRate / double(rate))) + 16;
+        std::vector<float> konvertiert(size_t(outLen) * 2);
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        // The same converter run as a whole decode: the input, then the flush of its tail.
+        soxr_error_t err = nullptr;
+        soxr_t resampler = soxr_create(double(rate), kSampleRate, 2, &err, &io, &quality, nullptr);
+        if (err || !resampler) return false;
+        size_t fertig = 0, benutzt = 0, neu = 0;
+        err = soxr_process(resampler, stereo.data(), size_t(got), &benutzt, konvertiert.data(), size_t(outLen), &fertig);
+        if (!err) err = soxr_process(resampler, nullptr, 0, nullptr, konvertiert.data() + 2 * fertig, size_t(outLen) - fertig, &neu);
+        soxr_delete(resampler);
+        if (err) return false;
+        fertig += neu;
+        // As in a whole decode, the converted sound ends at floor(input frames x ratio); up to
+        // the rounded length it is silence.
+        const std::int64_t ab = first - aOut;
+        std::int64_t ende = count;
+        if (info.frames > 0) ende = std::min(ende, info.frames * kSampleRate / rate - first);
+        for (std::int64_t i = 0; i < ende && ab + i < std::int64_t(fertig); ++i) {
+            out[2 * i] = cleanValue(konvertiert[size_t(2 * (ab + i))]);
+            out[2 * i + 1] = cleanValue(konvertiert[size_t(2 * (ab + i) + 1)]);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 }  // namespace zelo

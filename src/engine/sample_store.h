@@ -5,6 +5,7 @@
 // bytes. The audio thread only ever reads a SampleData whose state is Ready.
 
 #include "engine/engine.h"
+#include "engine/sample_strom.h"
 #include "engine/units.h"
 
 #include <atomic>
@@ -27,9 +28,12 @@ struct SampleData {
 
     std::string key;
     SampleSource source;
-    std::vector<float> samples;          // interleaved stereo, 44100 Hz; valid once Ready
+    std::vector<float> samples;          // interleaved stereo, 44100 Hz; valid once Ready, empty when streamed
     std::int64_t frames = 0;             // valid once Ready
     std::atomic<int> state{Pending};
+    // A long sample asked for by playback is read page by page from its file (then `samples`
+    // is empty); set before Ready.
+    std::unique_ptr<SampleStrom> strom;
 
     const float* data() const { return samples.data(); }
 };
@@ -84,16 +88,21 @@ void floatToInt16(const float* in, std::int16_t* out, std::size_t count);
 
 class SampleStore {
 public:
-    explicit SampleStore(std::int64_t budgetBytes);
+    // `streamFrom`: playback streams samples longer than this many frames.
+    explicit SampleStore(std::int64_t budgetBytes, std::int64_t streamFrom);
     ~SampleStore();
     SampleStore(const SampleStore&) = delete;
     SampleStore& operator=(const SampleStore&) = delete;
 
     // Cached entry, or a new pending entry queued for the worker. Never null. A whole file that
-    // was written again since (a pad rendered anew) is decoded again.
+    // was written again since (a pad rendered anew) is decoded again. A sample longer than
+    // `streamFrom` becomes a streamed entry (for the mixer, which reads it through `strom`).
     std::shared_ptr<SampleData> request(const SampleSource& source);
-    // Like request, but decodes on the calling thread when the entry is not ready yet.
+    // Like request, but decodes on the calling thread when the entry is not ready yet, and always
+    // gives the whole sound (a streamed entry's sound is decoded whole, not kept).
     std::shared_ptr<SampleData> load(const SampleSource& source);
+    // Wakes the streaming worker (a streamed block is about to start).
+    void stromWecken();
     // Forget failed entries so that the next request tries again (a stop does this).
     void forgetFailures();
     // Evicts unused entries beyond the budget.
@@ -111,10 +120,12 @@ private:
     };
 
     void worker();
+    void stromWorker();
     void finish(const std::shared_ptr<SampleData>& data, DecodeResult&& result);
     void trimLocked();
 
     const std::int64_t budget_;
+    const std::int64_t stromAb_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
@@ -127,6 +138,9 @@ private:
     int busy_ = 0;
     bool quit_ = false;
     std::thread thread_;
+    std::vector<std::weak_ptr<SampleData>> stroeme_;  // streamed entries, looked after by stromThread_
+    std::condition_variable stromWecken_;
+    std::thread stromThread_;
 };
 
 }  // namespace zelo

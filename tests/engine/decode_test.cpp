@@ -267,7 +267,7 @@ TEST(EngineDecode, ConversionsWriteWaveFiles)
 TEST(EngineDecode, CacheStaysWithinItsBudget)
 {
     TempFolder folder;
-    SampleStore store(1024 * 1024);  // 1 MB; each sound below is 400 KB decoded
+    SampleStore store(1024 * 1024, EngineOptions{}.streamFromFrames);  // 1 MB; each sound below is 400 KB decoded
     for (int i = 0; i < 6; ++i) {
         const std::string path = folder.file("s" + std::to_string(i) + ".wav");
         writeSound(path, constantSound(50000, 0.1f * float(i), 0.0f), kWav16);

@@ -111,9 +111,12 @@ Sound noiseSound(std::int64_t frames, double amplitude, unsigned seed)
     return s;
 }
 
-Rig::Rig()
+Rig::Rig() : Rig(EngineOptions{}.streamFromFrames) {}
+
+Rig::Rig(std::int64_t streamFromFrames)
 {
     EngineOptions options;
+    options.streamFromFrames = streamFromFrames;
     options.tempDir = folder.path().string();
     options.audio = AudioMode::Null;
     engine = std::make_unique<Engine>(options);

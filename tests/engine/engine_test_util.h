@@ -48,6 +48,8 @@ Sound noiseSound(std::int64_t frames, double amplitude, unsigned seed);
 // One engine with its output stage on the null device.
 struct Rig {
     Rig();
+    // Playback streams samples longer than `streamFromFrames` from their files.
+    explicit Rig(std::int64_t streamFromFrames);
     TempFolder folder;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<OutputStage> stage;
