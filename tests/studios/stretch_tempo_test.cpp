@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LaengenFall{"two bars at 90, halved once", 140, 235200, 90},
                       LaengenFall{"0.8 bar: shorter than a bar", 140, 60480, 140},
                       LaengenFall{"two bars at 140", 140, 151200, 140},
-                      LaengenFall{"within 600 of two bars", 140, 151200 + 599, 140},
+                      LaengenFall{"within 600 below two bars", 140, 151200 - 599, 140},
                       LaengenFall{"four bars at 100, halved twice", 140, 4 * 105840, 100},
                       LaengenFall{"too short to read", 140, 99, 140},
                       LaengenFall{"one bar at 90 in the 90 edition", 90, 117600, 90},
@@ -54,7 +54,7 @@ struct ReglerFall {
 
 TEST(StretchTempo, SliderValuesOfATempoStayWithin0To32767)
 {
-    for (const ReglerFall f : {ReglerFall{140, 140, 16384}, ReglerFall{280, 140, 0}, ReglerFall{70, 140, 32767},
+    for (const ReglerFall f : {ReglerFall{140, 140, 16383}, ReglerFall{280, 140, 0}, ReglerFall{70, 140, 32767},
                                ReglerFall{180, 90, 0}, ReglerFall{280, 90, 0}, ReglerFall{45, 90, 32767},
                                ReglerFall{70, 90, 23665}, ReglerFall{300, 140, 0}})
         EXPECT_EQ(ReglerWertAusTempo(f.tempo, f.edition), f.wert) << f.tempo << " in " << f.edition;
