@@ -235,6 +235,17 @@ TEST_F(StretchWeg, Wav2BpmEstimatesFromTheLengthInFrames)
     }
 }
 
+TEST_F(StretchWeg, ClosingTheStudioStopsThePreview)
+{
+    const int s = loop("schliessen", kZweiTakte90);
+    aufStretchZiehen(s);
+    ASSERT_TRUE(studio().StretchSpielt);
+    klicke(obj::B_StretchZu);
+    laufe(100);
+    EXPECT_FALSE(b().SzeneAktiv(szene::Timestretch));
+    EXPECT_FALSE(studio().StretchSpielt);
+}
+
 TEST_F(StretchWeg, ADrumPatternIsRefused)
 {
     studio().Oeffnen(kDrumMusterVon);

@@ -216,6 +216,13 @@ void StretchStudio::speichern()
 
 void StretchStudio::KonvertAbfrage()
 {
+    // A preview whose scene went away (its CLOSE button, another overlay) stops with it.
+    if (StretchSpielt && !KonvertLaeuft && !StretchOffen()) {
+        engine_.REffekt("MetroStop", 0);
+        engine_.RWaveStop();
+        b_.setZustand(obj::B_StretchLoop, 0);
+        StretchSpielt = false;
+    }
     if (!KonvertLaeuft) return;
     while (KonvertIndex < int(KonvertListe.size()) && KonvertListe[std::size_t(KonvertIndex)] == 0) ++KonvertIndex;
     if (KonvertIndex >= int(KonvertListe.size())) {

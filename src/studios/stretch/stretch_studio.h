@@ -68,6 +68,7 @@ public:
     void StretchPlay(const std::string& modus);
     // The studio scene's buttons 919..931 (the dialog, loop, metronome, save).
     bool Befehl(int onr);
+    // Every timer step: one step of a running batch; a preview left playing by a closed scene stops.
     void KonvertAbfrage();
     // Asks whether a running batch stops (a press or key while it runs); true when it stopped.
     bool KonvertFrage();
