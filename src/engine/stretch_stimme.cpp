@@ -39,7 +39,10 @@ StretchStimme::StretchStimme(bool eigenerFaden) : eigenerFaden_(eigenerFaden)
 
 StretchStimme::~StretchStimme()
 {
-    beenden_.store(true);
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        beenden_.store(true);
+    }
     wecker_.notify_all();
     if (faden_.joinable()) faden_.join();
 }
@@ -61,8 +64,11 @@ void StretchStimme::laden(std::shared_ptr<const std::vector<float>> ton, bool sp
 void StretchStimme::starten()
 {
     if (!geladen_ || geladen_->empty()) return;
-    gen_.fetch_add(1, std::memory_order_acq_rel);
-    aktiv_.store(true, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        gen_.fetch_add(1, std::memory_order_acq_rel);
+        aktiv_.store(true, std::memory_order_release);
+    }
     wecker_.notify_all();
 }
 
@@ -89,8 +95,10 @@ void StretchStimme::faden()
 {
     while (!beenden_.load()) {
         nachfuellen();
+        // Idle, it only waits for a start (which wakes it); playing, it tops the stock up often.
         std::unique_lock<std::mutex> l(mutex_);
-        wecker_.wait_for(l, std::chrono::milliseconds(2));
+        if (aktiv_.load()) wecker_.wait_for(l, std::chrono::milliseconds(2));
+        else wecker_.wait_for(l, std::chrono::milliseconds(100), [this] { return aktiv_.load() || beenden_.load(); });
     }
 }
 

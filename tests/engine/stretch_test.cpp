@@ -10,7 +10,9 @@
 
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -144,6 +146,24 @@ TEST(StretchStimme, RatioChangesWhilePlayingDoNotClick)
         ASSERT_GT(spitze, 0.2f) << "silent at frame " << b / 2;
     }
     EXPECT_TRUE(v.spielt());
+}
+
+TEST(StretchStimme, ItsOwnWorkerStretchesForTheSoundPath)
+{
+    StretchStimme v(true);
+    v.setSchleife(true);
+    v.setVerhaeltnis(1.5);
+    v.laden(teilen(sineSound(44100, 441.0, 0.5)), true);
+    // The sound path only takes what the worker has made: wait (bounded) until it sounds.
+    float spitze = 0.0f;
+    for (int i = 0; i < 400 && spitze < 0.2f; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (float x : spiele(v, 1)) spitze = std::max(spitze, std::abs(x));
+    }
+    EXPECT_GT(spitze, 0.2f);
+    v.stoppen();
+    spiele(v, 1);
+    for (float x : spiele(v, 4)) ASSERT_EQ(x, 0.0f);
 }
 
 TEST(StretchStimme, TheEngineLoadsSilentlyInABatchStepAndPlaysOtherwise)
