@@ -1,7 +1,9 @@
 // The audio engine. See engine.h for the threads and units.
 #include "engine/engine.h"
 
+#include "base/arith.h"
 #include "engine/engine_internal.h"
+#include "engine/stretch_render.h"
 #include "engine/units.h"
 
 #include <algorithm>
@@ -76,6 +78,7 @@ Engine::Impl::Impl(EngineOptions opts)
     trackVolume.fill(32767);
     manual = opts.audio == AudioMode::Manual;
     for (auto& p : filePlaying) p.store(false);
+    stretch = std::make_unique<StretchStimme>(!manual);
 }
 
 Engine::Impl::~Impl()
@@ -221,6 +224,15 @@ std::int64_t Engine::Impl::produce()
     return produced;
 }
 
+double Engine::Impl::offlineVerhaeltnis() const
+{
+    // The slider's 1/16384 steps would put a two-bar loop a few frames off its bars; the two
+    // tempos behind that value, when given, make the ratio exact.
+    const double quelle = double(stretchTempi >> 16), ziel = double(stretchTempi & 0xFFFF);
+    if (quelle > 0 && ziel > 0 && roundEven(quelle * 16384.0 / ziel) == stretchRegler) return quelle / ziel;
+    return double(stretchRegler) / 16384.0;
+}
+
 void Engine::Impl::renderThunk(void* user, std::int16_t* out, int frames)
 {
     static_cast<Impl*>(user)->renderAudio(out, frames);
@@ -247,6 +259,7 @@ void Engine::Impl::renderAudio(std::int16_t* out, int frames)
         }
         audioInMix.store(false, std::memory_order_seq_cst);
         mixFilePlayer(buf, n);
+        stretch->process(buf, n);
         drumFrei.befehleNehmen(drumFreiBefehle);
         drumFrei.render(buf, n, 0);
         const int m = master.load(std::memory_order_relaxed);
@@ -602,10 +615,20 @@ std::int64_t Engine::BWaveDauer(const SampleSource& source)
 
 int Engine::RWaveLaden(const SampleSource& source, int mode)
 {
-    if (source.path.empty()) return mode == 123 ? 1 : 0;  // restart of the loaded wave: nothing loaded here
-    auto data = impl_->store.load(source);
+    Impl& m = *impl_;
+    if (source.path.empty()) {
+        // Mode 123: the loaded wave again from its start.
+        if (mode == 123 && m.stretch->ton()) m.stretch->starten();
+        return mode == 123 ? 1 : 0;
+    }
+    auto data = m.store.load(source);
     if (data->state.load() != SampleData::Ready) return 0;
-    return writeWave16(AGetString(1), data->data(), data->frames) ? 1 : 0;
+    if (!writeWave16(AGetString(1), data->data(), data->frames)) return 0;
+    if (m.stretchModus) {
+        auto ton = std::make_shared<const std::vector<float>>(data->data(), data->data() + 2 * data->frames);
+        m.stretch->laden(std::move(ton), m.konvertModus != 3 && m.konvertModus != 4);
+    }
+    return 1;
 }
 
 int Engine::RWavToTemp(const SampleSource& source, const std::string& target, int pad, int)
@@ -641,7 +664,11 @@ void Engine::RWaveParam(int param, int value)
     m.keywords["param" + std::to_string(param)] = value;
 }
 
-void Engine::RWaveStop() { impl_->wavePlayer = 0; }
+void Engine::RWaveStop()
+{
+    impl_->wavePlayer = 0;
+    impl_->stretch->stoppen();
+}
 
 // ---- File player ------------------------------------------------------------------------------
 
@@ -712,8 +739,25 @@ std::int64_t Engine::REffekt(const std::string& keyword, std::int64_t value)
     if (k == "metrostart") {
         m.klickLaden();
         m.drum.metronom.store(true, std::memory_order_relaxed);
+        if (m.stretch->spielt()) m.stretch->metronom(int(value));
     }
-    if (k == "metrostop") m.drum.metronom.store(false, std::memory_order_relaxed);
+    if (k == "metrostop") {
+        m.drum.metronom.store(false, std::memory_order_relaxed);
+        m.stretch->metronom(0);
+    }
+    if (k == "stretchmode") m.stretchModus = value == 1;
+    if (k == "konvertmode") m.konvertModus = int(value);
+    if (k == "loopmode") m.stretch->setSchleife(value != 0);
+    if (k == "stretchregler") {
+        m.stretchRegler = value;
+        m.stretch->setVerhaeltnis(double(value) / 16384.0);
+    }
+    if (k == "stretchtempi") m.stretchTempi = value;
+    // (path, -123): the loaded wave stretched by the current ratio, written to that path.
+    if (value == -123 && m.stretchModus && m.stretch->ton()) {
+        const auto& ton = *m.stretch->ton();
+        return stretchRendern(ton.data(), std::int64_t(ton.size() / 2), m.offlineVerhaeltnis(), keyword) ? 1 : 0;
+    }
     // "RecMode", "DrumMute", "KonvertMode", "StretchMode", "StretchRegler", "LoopMode", "MetroStart",
     // "MetroStop": kept for the features that use them; an idle engine answers 0.
     if (k.rfind("get", 0) != 0) m.keywords[k] = value;

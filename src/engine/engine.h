@@ -129,6 +129,14 @@ public:
     // REffekt drum keywords: "DrumMute" 1/0 mutes the drum bus; "MetroStart" / "MetroStop" switch
     // the metronome click on every quarter note while the drum machine plays (the file
     // AGetString(2) when it exists at "MetroStart", else a generated click; beside the drum bus).
+    // Time stretch (engine/stretch_stimme.h): with "StretchMode" 1 an RWaveLaden also loads the
+    // sound into the stretch voice, which plays it at once unless "KonvertMode" is 3 or 4 (a silent
+    // load); "StretchRegler" v sets the ratio v / 16384 (16384 and 0 play it unchanged), "LoopMode"
+    // 1/0 loops it; RWaveLaden("", 123) plays it again from its start, RWaveStop stops it;
+    // "MetroStart" bpm while it plays clicks on its beats. REffekt(path, -123) writes it stretched
+    // by the current ratio to the path (offline, exact length; engine/stretch_render.h): 1 written;
+    // "StretchTempi" source x 65536 + target tempo makes that ratio exact when "StretchRegler" is
+    // the rounded value of those tempos.
     std::int64_t REffekt(const std::string& keyword, std::int64_t value);
     // RDrum(keyword, value, pad index 0..15 where a pad is named). Bars are 0-based rows of the
     // "Adrum" table; a step is a sixteenth of a bar; a bar lasts "TaktBytes".

@@ -10,6 +10,7 @@
 #include "engine/pad_render.h"
 #include "engine/sample_store.h"
 #include "engine/spsc_queue.h"
+#include "engine/stretch_stimme.h"
 
 #include <array>
 #include <atomic>
@@ -84,6 +85,8 @@ struct Engine::Impl {
     std::int64_t firstUndecodedStart() const;
     std::int64_t positionFrames() const;
     std::int64_t totalDropouts() const;
+
+    double offlineVerhaeltnis() const;  // the stretch ratio of REffekt(path, -123)
 
     // ---- audio thread ----
     static void renderThunk(void* user, std::int16_t* out, int frames);
@@ -175,6 +178,14 @@ struct Engine::Impl {
     std::vector<std::shared_ptr<SampleData>> klickHalter;  // metronome sounds handed over
     std::array<PadEinstellung, kDrumPads> padEinstellungen{};
     int anfangsTakt = 0;
+
+    // The time-stretch preview: its voice, and whether a load goes to it ("StretchMode" 1) and
+    // plays ("KonvertMode" 0) or stays silent (3: a batch step, 4: the scratch studio's load).
+    std::unique_ptr<StretchStimme> stretch;
+    bool stretchModus = false;
+    int konvertModus = 0;
+    std::int64_t stretchRegler = 0;     // "StretchRegler": the ratio in 1/16384
+    std::int64_t stretchTempi = 0;      // "StretchTempi": source tempo x 65536 + target tempo
 
     // Settings the engine only keeps.
     int pitchValue = 6300;

@@ -73,6 +73,7 @@ enum class TeilRang {
     Aufnahme,        // the recorder: the record button, and the recording groups it passes on
     Wiedergabe,      // the transport: the stop button also stops the drum sequencer
     Effekte,         // the effect settings: effect switches, presets, type rows, transposition
+    Stretch,         // the time-stretch studio: drops on its button, its scene's buttons
     Anwendung,       // the application: the quit question
 };
 

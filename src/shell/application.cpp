@@ -16,6 +16,7 @@
 #include "screen/menues.h"
 #include "screen/bild_speicher.h"
 #include "screen/data_file.h"
+#include "studios/studios.h"
 #include "screen/objekte.h"
 #include "base/copy_if_newer.h"
 #include "drums/drum_dienst.h"
@@ -220,6 +221,8 @@ ZeloApp::~ZeloApp()
         daten_->wiedergabeTeil.trennen();
         daten_->wiedergabe.hooks = WiedergabeHooks{};
         daten_->teileAbbauen();
+        bildschirm->subsysteme.studios = nullptr;
+        studios_.reset();
     }
     fenster.reset();
     bildschirm.reset();
@@ -308,6 +311,7 @@ Anwendungszustand& ZeloApp::daten()
     timerVerbinden(d);
     effekteVerbinden(d);
     drumsVerbinden(d);
+    studiosVerbinden(d);
     subsystemeVerteilen(d);
     tick.TimerUpdate = [this] {
         (*daten_->timer)();

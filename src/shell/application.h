@@ -45,6 +45,9 @@ class EinzelInstanz;
 namespace effects {
 class EffektDienst;
 }
+namespace studios {
+class Studios;
+}
 class BeendenSignal;
 
 // Display state of the chosen layout.
@@ -181,9 +184,12 @@ private:
     void subsystemeVerteilen(Anwendungszustand& d);
     void effekteVerbinden(Anwendungszustand& d);
     void drumsVerbinden(Anwendungszustand& d);
+    void studiosVerbinden(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
     std::unique_ptr<effects::Effekte> effekte_;  // the effects subsystem; goes before the state it reads
+    std::unique_ptr<studios::Studios> studios_;  // the studios; go before the state they read
+    std::unique_ptr<QObject> konvertFilter_;     // a press or key during a batch conversion asks to stop it
     TeilVerbindung anwendungsTeil_;  // the quit question on the screen
 
     std::unique_ptr<EinzelInstanz> instanz_;
