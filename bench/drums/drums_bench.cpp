@@ -3,6 +3,7 @@
 //    (equalizer, echo, reverb, overdrive on; the file grows by the tail, at most 4 s), as after a
 //    change of the drum effects. Goal: under 200 ms for all sixteen (the Time column).
 #include "drums/drum_render.h"
+#include "effects/einstellungen/effekt_aus_speicher.h"
 #include "engine/sample_store.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ void Render16PadsWithEffects(benchmark::State& state)
     mix.MixWertSetzen("DrumK_SFX_REVERBTIME", "4000");
     mix.MixWertSetzen("DrumK_SFX_REVERBVOLUME", "12000");
     mix.MixWertSetzen("DrumK_SFX_OVERDRIVE", "6000");
-    const effects::EffektEinstellungen e = drums::DrumEffekte(mix, 140);
+    const effects::EffektEinstellungen e = effects::DrumEffektEinstellungen(mix, 140);
     std::vector<std::vector<float>> quellen;
     for (int p = 1; p <= 16; ++p) quellen.push_back(schlag(p));
     for (auto _ : state) {

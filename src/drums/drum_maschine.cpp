@@ -6,6 +6,7 @@
 
 #include "arrangement/tracks.h"
 #include "drums/drum_render.h"
+#include "effects/einstellungen/effekt_aus_speicher.h"
 #include "screen/bildschirm.h"
 #include "screen/objekte.h"
 
@@ -17,6 +18,16 @@ static_assert(obj::reihe(obj::T_MatrixName0, obj::T_MatrixName15, 16));
 
 namespace {
 std::string fxName(int pad) { return "FX_" + std::to_string(pad - 1); }
+
+// The name a pad shows for a sample: a name ending in "-" loses that character.
+std::string padName(const SampleInfo& s)
+{
+    std::string name = s.Name;
+    if (!name.empty() && name.back() == '-') name.pop_back();
+    return name + s.Name2;
+}
+
+constexpr std::size_t kZiehPad = 17;  // the entry holding the sample dragged over the pads
 }  // namespace
 
 DrumMaschine::DrumMaschine(Bildschirm& b, Song& song, Bibliothek& bib, Engine& engine, const EditionProfile& profil,
@@ -148,6 +159,7 @@ void DrumMaschine::DrumPreload()
 void DrumMaschine::DrumStop()
 {
     if (spielt_ || DrumDoppel) rdrum("DrumPlayStop", 0, 0);
+    if (b_.SzeneAktiv(szene::Matrix) && haken.SchrittLampeAus) haken.SchrittLampeAus();
     spielt_ = false;
 }
 
@@ -244,7 +256,7 @@ void DrumMaschine::CalcDrum(int p)
         if (da && ImOrdner(datei, tempOrdner_)) engine_.RWavToTemp(quelle, datei, p, 1);
         if (song_.mixEinstellungen.MixWertLesen(fxName(p)) == "1") {
             DpfxBereit = true;
-            PadEffektRendern(datei, tempOrdner_, DrumEffekte(song_.mixEinstellungen, song_.AktuellesTempo));
+            PadEffektRendern(datei, tempOrdner_, effects::DrumEffektEinstellungen(song_.mixEinstellungen, song_.AktuellesTempo));
         }
     }
     d.Berechnet = -1;
@@ -378,13 +390,32 @@ void DrumMaschine::PadSetzen(int p, int sampleNr)
     }
     d.SampleNr = static_cast<std::int16_t>(sampleNr);
     d.Datei = s.Datei;
-    std::string name = s.Name;
-    if (!name.empty() && name.back() == '-') name.pop_back();
-    d.Name = name + s.Name2;
+    d.Name = padName(s);
     d.Berechnet = 0;
     LetzterPad = p;
     song_.spuren.MixGeaendert = true;
     if (b_.SzeneAktiv(szene::Drumpads)) b_.Textanzeige("PadNamen", d.Name, p - 1);
+}
+
+void DrumMaschine::PadNamenSchritt()
+{
+    if (profil_.IstCalvo || !b_.SzeneAktiv(szene::Drumpads)) return;
+    const auto [ziel, sample] = haken.ZiehPad ? haken.ZiehPad() : std::pair{99, 0};
+    const int p = ziel >= 1 && ziel <= kPads && bib_.katalog.gueltig(sample) ? ziel : 0;
+    if (gezeigterPad_ != 0 && gezeigterPad_ != p) {
+        b_.Textanzeige("PadNamen", pad(gezeigterPad_).Name, gezeigterPad_ - 1);
+        b_.blenden.PlotpassivSchnell(obj::B_Pad0 + gezeigterPad_ - 1);
+        gezeigterPad_ = 0;
+    }
+    if (p == 0 || p == gezeigterPad_) return;
+    const SampleInfo& s = bib_.katalog[sample];
+    DrumPad& zieh = song_.DrumPads[kZiehPad];
+    zieh.SampleNr = static_cast<std::int16_t>(sample);
+    zieh.Datei = s.Datei;
+    zieh.Name = padName(s);
+    b_.blenden.PlotaktivSchnell(obj::B_Pad0 + p - 1);
+    b_.Textanzeige("PadNamen", zieh.Name, p - 1);
+    gezeigterPad_ = p;
 }
 
 std::vector<std::string> DrumMaschine::TempDateien() const

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arrangement/song.h"
@@ -49,6 +50,9 @@ struct DrumHaken {
     std::function<void(int onr, int wert)> ReglerSetzen;      // a slider shows a value
     std::function<void(int pad, double wert)> PanKnopf;       // a pad's pan knob shows 0..1
     std::function<void(bool warten)> Zeiger;                  // hourglass while rendering
+    // The pad (1..16, 99 none) under a sample dragged from the list, and that sample.
+    std::function<std::pair<int, int>()> ZiehPad;
+    std::function<void()> SchrittLampeAus;                    // the lit step lamp goes out
     std::function<bool()> DarfSpielen;                        // the loop ran long enough, window up
     std::function<void()> AufnahmeSpielen;                    // playback starts for a recording
     std::string metronomQuelle;                               // the program folder's "metro.zsf"
@@ -109,7 +113,7 @@ public:
     bool DrumSpielt() const override { return spielt_; }
     bool Swing() const override;
     void AllDrumSet() override;
-    void PadNamenSchritt() override {}
+    void PadNamenSchritt() override;
     int PadUnter(int x, int y, int breite, int hoehe) override;
     void PadSetzen(int pad, int sampleNr) override;
     void DrumNeuberechnung2() override;
@@ -134,6 +138,7 @@ private:
     const EditionProfile& profil_;
     std::string tempOrdner_;
     bool spielt_ = false;
+    int gezeigterPad_ = 0;  // the pad showing a dragged sample's name; 0 none
     bool metronomBereit_ = false;
     std::unique_ptr<std::array<TaktZeile, kTaktZeilen>> takte_;
     std::unique_ptr<std::array<AufnahmeZeile, kAufnahmeTakte>> aufnahme_;

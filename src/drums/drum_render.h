@@ -1,6 +1,7 @@
 #pragma once
-// The effect side of a pad's rendering: the drum effect settings of the mix (the "Drum..."
-// entries) mapped onto the effect chain, and the pad file the engine wrote processed through it.
+// The effect side of a pad's rendering: the pad file the engine wrote processed through the
+// effect chain with the drum effect settings of the mix (effects::DrumEffektEinstellungen, the
+// one reading of the "Drum..." entries, which the drum pad scene shows too).
 // The file grows by the effects' tail, at most 4 s, and is replaced as a whole (a temporary file
 // beside it, then renamed); a file outside the drum machine's own folder is never touched.
 //
@@ -10,15 +11,11 @@
 #include <cstdint>
 #include <string>
 
-#include "base/settings_store.h"
 #include "effects/effekt_einstellungen.h"
 
 namespace zelo::drums {
 
 inline constexpr std::int64_t kPadTailHoechstens = 4 * 44100;  // frames
-
-// The chain settings of the drum effects from the mix settings.
-effects::EffektEinstellungen DrumEffekte(const MixEinstellungen& mix, int tempo);
 
 // True when `datei` lies directly in `ordner` (canonical paths, the file itself no link).
 bool ImOrdner(const std::string& datei, const std::string& ordner);

@@ -12,6 +12,7 @@
 #include "controls/regler_steuerung.h"
 #include "drums/drum_teil.h"
 #include "playback/fest.h"
+#include "playback/timer_schritt.h"
 #include "screen/objekte.h"
 #include "shell/main_window.h"
 #include "studios/studio_dienst.h"
@@ -84,6 +85,13 @@ void ZeloApp::drumsVerbinden(Anwendungszustand& d)
         d.wiedergabe.PlayInit("RecMode");
     };
     h.metronomQuelle = programmOrdner + "/metro.zsf";
+    h.ZiehPad = [&d] {
+        const ListeDaten& l = d.anordnung->l;
+        return l.ListeZieht && l.ListeBewegt ? std::pair{l.ZielPad, l.ZiehSample} : std::pair{99, 0};
+    };
+    h.SchrittLampeAus = [&d] {
+        if (d.timer) d.timer->SchrittLampeAus();
+    };
 
     AnordnungDienste& ad = d.anordnung->dienste;
     ad.TaktMuster = m.TaktMuster().first(drums::kMusterTakte);
