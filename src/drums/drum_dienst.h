@@ -56,6 +56,9 @@ public:
     virtual void DrumTastenLoeschen() = 0;
     // Temporary files of the drum machine (metronome copy, patterns) removed at the end.
     virtual std::vector<std::string> TempDateien() const = 0;
+    // A pressed block of this sample is auditioned by the drum machine (a pattern, in the matrix
+    // scene with the drum loop on) instead of being pre-listened.
+    virtual bool DrumDoppelTest(int sampleNr) const { return false; }
 };
 
 // What the drum machine of an export without a screen (`zelo --export`) is made of: the loaded

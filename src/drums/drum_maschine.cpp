@@ -113,8 +113,7 @@ void DrumMaschine::DrumPlay(const std::string& modus)
     SetDrumRegler();
     if (spielt_ || DrumDoppel) rdrum("DrumPlayStop", 0, 0);
     kanaeleSchliessen();
-    for (int p = 1; p <= kPads; ++p)
-        if (BrauchtRendern(p)) CalcDrum(p);
+    padsRendern(false);
     engine_.RpDrum("Adrum", &(*takte_)[0][0], 0);
     engine_.RpDrum("Ldrum", loop, 0);
     rdrum("AnfangsTakt", rot, 0);
@@ -145,8 +144,7 @@ void DrumMaschine::DrumPreload()
     if (profil_.IstCalvo || AufnahmeModus == 1) return;
     rdrum("DrumPlayStop", 0, 0);
     kanaeleSchliessen();
-    for (int p = 1; p <= kPads; ++p)
-        if (BrauchtRendern(p)) CalcDrum(p);
+    padsRendern(false);
     engine_.RpDrum("Adrum", &(*takte_)[0][0], 0);
     engine_.RpDrum("Ldrum", haken.LoopTabelle ? haken.LoopTabelle() : nullptr, 0);
     rdrum("Loop", 0, 0);
@@ -171,6 +169,12 @@ void DrumMaschine::DrumVorschau(int sampleNr)
     const auto& muster = bib_.katalog[sampleNr].DrumMuster;
     std::copy(muster.begin(), muster.end(), z.begin());
     DrumPlay("doppel");
+}
+
+void DrumMaschine::MatrixGedrueckt()
+{
+    if (profil_.IstCalvo || spielt_ || (haken.ArrangementSpielt && haken.ArrangementSpielt())) return;
+    DrumPlay("normal");
 }
 
 // ---- pad parameters and display --------------------------------------------------------------
@@ -233,11 +237,11 @@ void DrumMaschine::DrumAnzeigen()
 
 // ---- rendering ---------------------------------------------------------------------------------
 
-void DrumMaschine::CalcDrum(int p)
+bool DrumMaschine::padWandeln(int p)
 {
-    if (profil_.IstCalvo || p < 1 || p > kPads) return;
+    if (profil_.IstCalvo || p < 1 || p > kPads) return false;
     DrumStop();
-    if (b_.SzeneAktiv(szene::Effect)) return;
+    if (b_.SzeneAktiv(szene::Effect)) return false;
     DrumPad& d = pad(p);
     std::string datei;
     if (d.SampleNr > 0) {
@@ -247,6 +251,7 @@ void DrumMaschine::CalcDrum(int p)
         d.TempDatei = datei;
         d.SpielDatei = datei;
     }
+    bool effekte = false;
     if (!datei.empty()) {
         engine_.DPlayFileClose(p + 9);
         if (d.Pan == 3) d.Pan = 0;
@@ -256,17 +261,36 @@ void DrumMaschine::CalcDrum(int p)
         if (da && ImOrdner(datei, tempOrdner_)) engine_.RWavToTemp(quelle, datei, p, 1);
         if (song_.mixEinstellungen.MixWertLesen(fxName(p)) == "1") {
             DpfxBereit = true;
-            PadEffektRendern(datei, tempOrdner_, effects::DrumEffektEinstellungen(song_.mixEinstellungen, song_.AktuellesTempo));
+            effekte = true;
         }
     }
     d.Berechnet = -1;
     d.Neuberechnen = 0;
+    return effekte;
+}
+
+void DrumMaschine::CalcDrum(int p)
+{
+    if (padWandeln(p))
+        PadEffektRendern(PadDatei(p), tempOrdner_,
+                         effects::DrumEffektEinstellungen(song_.mixEinstellungen, song_.AktuellesTempo));
+}
+
+void DrumMaschine::padsRendern(bool nurVeraltete)
+{
+    std::vector<std::string> mitEffekten;
+    for (int p = 1; p <= kPads; ++p) {
+        const bool faellig = nurVeraltete ? pad(p).Berechnet == 0 : BrauchtRendern(p);
+        if (faellig && padWandeln(p)) mitEffekten.push_back(PadDatei(p));
+    }
+    if (mitEffekten.empty()) return;
+    PadsEffektRendern(mitEffekten, tempOrdner_,
+                      effects::DrumEffektEinstellungen(song_.mixEinstellungen, song_.AktuellesTempo));
 }
 
 void DrumMaschine::AllDrumSetJetzt()
 {
-    for (int p = 1; p <= kPads; ++p)
-        if (pad(p).Berechnet == 0) CalcDrum(p);
+    padsRendern(true);
 }
 
 void DrumMaschine::AllDrumSet()

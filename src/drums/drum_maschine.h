@@ -90,7 +90,6 @@ public:
     void TastenAbfrage();              // one poll of the pad keys
     void DrumNeuberechnung();
     bool DrumTextKlick(int x, int y);
-    bool DrumDoppelTest(int sampleNr) const;
     bool BrauchtRendern(int pad) const;
     // The object commands of the drum pad scene; true when taken.
     bool Befehl(int onr);
@@ -120,11 +119,20 @@ public:
     void DrumAnzeigen() override;
     void DrumTastenLoeschen() override { tasten.ClearTasten(); }
     std::vector<std::string> TempDateien() const override;
+    bool DrumDoppelTest(int sampleNr) const override;
+    // A lamp of the step matrix was pressed: the pattern plays from the matrix.
+    void MatrixGedrueckt();
 
 private:
     void rdrum(const std::string& name, std::int64_t wert, std::int64_t pad);
     void padSenden(int pad);
     void kanaeleSchliessen();
+    // The pad's sample converted into its file with pitch, pan, reverse and volume; true when its
+    // effect switch asks for the effect step, which the caller does.
+    bool padWandeln(int pad);
+    // Every pad that needs it (`nurVeraltete`: every pad not up to date, marks aside) rendered,
+    // the effect steps of several pads at once.
+    void padsRendern(bool nurVeraltete);
     void anspielen(int pad);
     void nameZeigen(int pad, bool hell);
     void metronomVorbereiten();

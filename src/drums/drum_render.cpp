@@ -1,6 +1,8 @@
 #include "drums/drum_render.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <filesystem>
 #include <vector>
 
@@ -34,6 +36,25 @@ bool PadEffektRendern(const std::string& datei, const std::string& ordner, const
     // The chain stops at the pad's tail limit instead of rendering a tail that is cut anyway.
     std::vector<float> aus = effects::effektRendern(e, ein.samples.data(), frames, 512, kPadTailHoechstens);
     return writeWave16(datei, aus.data(), static_cast<std::int64_t>(aus.size() / 2));
+}
+
+std::vector<bool> PadsEffektRendern(const std::vector<std::string>& dateien, const std::string& ordner,
+                                    const effects::EffektEinstellungen& e)
+{
+    const std::size_t n = dateien.size();
+    std::vector<char> ok(n, 0);
+    std::atomic<std::size_t> naechste{0};
+    auto arbeiten = [&] {
+        for (std::size_t i; (i = naechste.fetch_add(1)) < n;) ok[i] = PadEffektRendern(dateien[i], ordner, e) ? 1 : 0;
+    };
+    // Each pad's chain works alone; the processors share the pads.
+    const std::size_t helfer =
+        std::min<std::size_t>(n, std::max(1u, std::thread::hardware_concurrency())) - (n > 0 ? 1 : 0);
+    std::vector<std::thread> faeden;
+    for (std::size_t t = 0; t < helfer; ++t) faeden.emplace_back(arbeiten);
+    arbeiten();
+    for (std::thread& f : faeden) f.join();
+    return {ok.begin(), ok.end()};
 }
 
 }  // namespace zelo::drums

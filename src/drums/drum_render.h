@@ -6,10 +6,12 @@
 // beside it, then renamed); a file outside the drum machine's own folder is never touched.
 //
 // Units: chain values 0..1000 (pre-delay 0..8000 frames), mix slider values 0..32767, 44100 Hz.
-// Threads: the main (user-interface) thread (rendering is short and done between strikes).
+// Threads: called on the main (user-interface) thread; PadsEffektRendern spreads its pads over a
+// few worker threads of its own and returns when all are written.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "effects/effekt_einstellungen.h"
 
@@ -23,5 +25,10 @@ bool ImOrdner(const std::string& datei, const std::string& ordner);
 // Processes the pad file `datei` through the chain with `e`; false when the file lies outside
 // `ordner`, cannot be read or cannot be written (the file is then unchanged).
 bool PadEffektRendern(const std::string& datei, const std::string& ordner, const effects::EffektEinstellungen& e);
+
+// PadEffektRendern for each of `dateien`, several at once (each pad is processed on its own, so
+// the files are the same as one by one); entry i of the result says whether file i was written.
+std::vector<bool> PadsEffektRendern(const std::vector<std::string>& dateien, const std::string& ordner,
+                                    const effects::EffektEinstellungen& e);
 
 }  // namespace zelo::drums

@@ -110,6 +110,12 @@ void ZeloApp::drumsVerbinden(Anwendungszustand& d)
         return vorher ? vorher(k) : false;
     };
 
+    // A press on a lamp of the step matrix plays the pattern from the matrix.
+    b.hooks.matrixDown = [&d, vorher = b.hooks.matrixDown](const Klick& k) {
+        const int antwort = vorher ? vorher(k) : -1;
+        if (antwort >= 0) d.drums->MatrixGedrueckt();
+        return antwort;
+    };
     // The drum scenes show the pads as they are when they open.
     b.hooks.szeneVorbereiten = [&d, vorher = b.hooks.szeneVorbereiten](int bit, bool vollbildNeu) {
         if (vorher) vorher(bit, vollbildNeu);

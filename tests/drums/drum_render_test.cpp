@@ -191,5 +191,35 @@ TEST(DrumRendern, ThePadsSoundWithTheDrumEffectsAsTheSceneShowsThem)
     }
 }
 
+// Several pads rendered at once give the same files as one after the other.
+TEST(DrumRendern, PadsRenderedTogetherEqualPadsRenderedOneByOne)
+{
+    DrumBuehne s;
+    MixEinstellungen mix;
+    for (const char* n : {"DrumEcho", "DrumHall", "DrumOver"}) mix.MixWertSetzen(n, "1");
+    mix.MixWertSetzen("DrumK_SFX_ECHOTIME", "16384");
+    mix.MixWertSetzen("DrumK_SFX_ECHOFEEDBACK", "12000");
+    mix.MixWertSetzen("DrumK_SFX_ECHOVOLUME", "16000");
+    mix.MixWertSetzen("DrumK_SFX_REVERBTIME", "4000");
+    mix.MixWertSetzen("DrumK_SFX_REVERBVOLUME", "12000");
+    const effects::EffektEinstellungen e = effects::DrumEffektEinstellungen(mix, 140);
+    std::vector<std::string> zusammen, einzeln;
+    for (int p = 0; p < 6; ++p) {
+        for (auto* liste : {&zusammen, &einzeln}) {
+            const std::string datei =
+                s.padOrdner + "/pad" + std::to_string(p) + (liste == &zusammen ? "z" : "e") + ".wav";
+            test::WaveSchreiben(datei, 2000 + 500 * p, p + 1);
+            liste->push_back(datei);
+        }
+    }
+    const std::vector<bool> ok = drums::PadsEffektRendern(zusammen, s.padOrdner, e);
+    ASSERT_EQ(ok, std::vector<bool>(6, true));
+    for (std::size_t i = 0; i < einzeln.size(); ++i) {
+        ASSERT_TRUE(drums::PadEffektRendern(einzeln[i], s.padOrdner, e));
+        EXPECT_EQ(test::DateiInhalt(zusammen[i]), test::DateiInhalt(einzeln[i])) << "pad " << i;
+    }
+    EXPECT_EQ(drums::PadsEffektRendern({"/nirgends/x.wav"}, s.padOrdner, e), std::vector<bool>{false});
+}
+
 }  // namespace
 }  // namespace zelo
