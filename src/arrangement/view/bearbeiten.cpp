@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drums/drum_dienst.h"
 #include "library/vorhoeren.h"
 #include "mixfile/undo.h"
 #include "screen/bildschirm.h"
