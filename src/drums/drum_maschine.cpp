@@ -150,6 +150,9 @@ void DrumMaschine::DrumPreload()
     rdrum("Loop", 0, 0);
     rdrum("AnfangsTakt", haken.RotTakt ? haken.RotTakt() : 0, 0);
     rdrum("LoopLinks", haken.LoopLinks ? haken.LoopLinks() : 0, 0);
+    // The drum track plays at the mix's drum volume (the fader shows it), not at whatever the
+    // bus kept from a preview or the start.
+    rdrum("DVolume", song_.DrumMaster.Volume, 0);
     rdrum("DrumPreload", 0, 0);
     spielt_ = true;
 }

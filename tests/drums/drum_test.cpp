@@ -263,6 +263,17 @@ TEST(DrumAufnahme, StrikesAreKeptPerBarAndStepAndJoinTheBarTableWhenRecordingSto
     EXPECT_EQ(gespeichert, (std::vector<std::pair<int, int>>{{2, 1}, {7, 1}}));
 }
 
+// The arrangement's drum track plays at the mix's drum volume, also after a half-volume preview.
+TEST(DrumStart, PreloadSendsTheMixesDrumVolume)
+{
+    DrumBuehne s;
+    s.song.DrumMaster.Volume = 12345;
+    s.u.Muster(kMusterA, "Beat", muster(0x1111));
+    s.m.DrumVorschau(kMusterA);
+    s.m.DrumPreload();
+    EXPECT_EQ(s.gesendet("DVolume").back(), 12345);
+}
+
 // ---- the step lamp, the pad names under a drag, the matrix and block auditions ----------------
 
 // Stopping the drum machine in the matrix scene puts out the lit step lamp; elsewhere there is
