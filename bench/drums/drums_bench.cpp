@@ -3,6 +3,7 @@
 //    (equalizer, echo, reverb, overdrive on; the file grows by the tail, at most 4 s), as after a
 //    change of the drum effects. Goal: under 200 ms for all sixteen (the Time column).
 #include "drums/drum_render.h"
+#include "effects/einstellungen/effekt_aus_speicher.h"
 #include "engine/sample_store.h"
 
 #include <benchmark/benchmark.h>
@@ -44,18 +45,17 @@ void Render16PadsWithEffects(benchmark::State& state)
     mix.MixWertSetzen("DrumK_SFX_REVERBTIME", "4000");
     mix.MixWertSetzen("DrumK_SFX_REVERBVOLUME", "12000");
     mix.MixWertSetzen("DrumK_SFX_OVERDRIVE", "6000");
-    const effects::EffektEinstellungen e = drums::DrumEffekte(mix, 140);
+    const effects::EffektEinstellungen e = effects::DrumEffektEinstellungen(mix, 140);
+    std::vector<std::string> dateien;
+    for (int p = 1; p <= 16; ++p) dateien.push_back((ordner / ("zsfpad" + std::to_string(p) + ".wav")).string());
     std::vector<std::vector<float>> quellen;
     for (int p = 1; p <= 16; ++p) quellen.push_back(schlag(p));
     for (auto _ : state) {
         state.PauseTiming();
         for (int p = 1; p <= 16; ++p)
-            writeWave16((ordner / ("zsfpad" + std::to_string(p) + ".wav")).string(), quellen[size_t(p - 1)].data(),
-                        kPadFrames);
+            writeWave16(dateien[size_t(p - 1)], quellen[size_t(p - 1)].data(), kPadFrames);
         state.ResumeTiming();
-        for (int p = 1; p <= 16; ++p)
-            benchmark::DoNotOptimize(
-                drums::PadEffektRendern((ordner / ("zsfpad" + std::to_string(p) + ".wav")).string(), ordner.string(), e));
+        benchmark::DoNotOptimize(drums::PadsEffektRendern(dateien, ordner.string(), e));
     }
     fs::remove_all(ordner);
 }

@@ -10,8 +10,18 @@
 // Threads: every method is called from the main (user-interface) thread.
 // Owner: the application object creates the drum machine and keeps it for the whole run.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace zelo {
+struct Song;
+struct Bibliothek;
+class Engine;
+struct EditionProfile;
+struct SampleSource;
+}  // namespace zelo
 
 namespace zelo::drums {
 
@@ -46,6 +56,25 @@ public:
     virtual void DrumTastenLoeschen() = 0;
     // Temporary files of the drum machine (metronome copy, patterns) removed at the end.
     virtual std::vector<std::string> TempDateien() const = 0;
+    // A pressed block of this sample is auditioned by the drum machine (a pattern, in the matrix
+    // scene with the drum loop on) instead of being pre-listened.
+    virtual bool DrumDoppelTest(int sampleNr) const { return false; }
 };
+
+// What the drum machine of an export without a screen (`zelo --export`) is made of: the loaded
+// mix, the library, the engine that renders, a private folder for the pad files, where a sample
+// lies and the play list's loop table. The export lives longer than the machine made of them.
+struct ExportDrumTeile {
+    Song& song;
+    Bibliothek& bib;
+    Engine& engine;
+    const EditionProfile& profil;
+    std::string tempOrdner;
+    std::function<bool(int sampleNr, SampleSource&)> quelle;
+    std::function<const void*()> loopTabelle;
+};
+
+// Makes the drum machine of such an export (drums/drum_export.cpp).
+using ExportDrumsMacher = std::function<std::unique_ptr<DrumDienst>(const ExportDrumTeile&)>;
 
 }  // namespace zelo::drums

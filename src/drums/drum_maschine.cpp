@@ -6,6 +6,7 @@
 
 #include "arrangement/tracks.h"
 #include "drums/drum_render.h"
+#include "effects/einstellungen/effekt_aus_speicher.h"
 #include "screen/bildschirm.h"
 #include "screen/objekte.h"
 
@@ -17,6 +18,16 @@ static_assert(obj::reihe(obj::T_MatrixName0, obj::T_MatrixName15, 16));
 
 namespace {
 std::string fxName(int pad) { return "FX_" + std::to_string(pad - 1); }
+
+// The name a pad shows for a sample: a name ending in "-" loses that character.
+std::string padName(const SampleInfo& s)
+{
+    std::string name = s.Name;
+    if (!name.empty() && name.back() == '-') name.pop_back();
+    return name + s.Name2;
+}
+
+constexpr std::size_t kZiehPad = 17;  // the entry holding the sample dragged over the pads
 }  // namespace
 
 DrumMaschine::DrumMaschine(Bildschirm& b, Song& song, Bibliothek& bib, Engine& engine, const EditionProfile& profil,
@@ -102,8 +113,7 @@ void DrumMaschine::DrumPlay(const std::string& modus)
     SetDrumRegler();
     if (spielt_ || DrumDoppel) rdrum("DrumPlayStop", 0, 0);
     kanaeleSchliessen();
-    for (int p = 1; p <= kPads; ++p)
-        if (BrauchtRendern(p)) CalcDrum(p);
+    padsRendern(false);
     engine_.RpDrum("Adrum", &(*takte_)[0][0], 0);
     engine_.RpDrum("Ldrum", loop, 0);
     rdrum("AnfangsTakt", rot, 0);
@@ -134,13 +144,15 @@ void DrumMaschine::DrumPreload()
     if (profil_.IstCalvo || AufnahmeModus == 1) return;
     rdrum("DrumPlayStop", 0, 0);
     kanaeleSchliessen();
-    for (int p = 1; p <= kPads; ++p)
-        if (BrauchtRendern(p)) CalcDrum(p);
+    padsRendern(false);
     engine_.RpDrum("Adrum", &(*takte_)[0][0], 0);
     engine_.RpDrum("Ldrum", haken.LoopTabelle ? haken.LoopTabelle() : nullptr, 0);
     rdrum("Loop", 0, 0);
     rdrum("AnfangsTakt", haken.RotTakt ? haken.RotTakt() : 0, 0);
     rdrum("LoopLinks", haken.LoopLinks ? haken.LoopLinks() : 0, 0);
+    // The drum track plays at the mix's drum volume (the fader shows it), not at whatever the
+    // bus kept from a preview or the start.
+    rdrum("DVolume", song_.DrumMaster.Volume, 0);
     rdrum("DrumPreload", 0, 0);
     spielt_ = true;
 }
@@ -148,6 +160,7 @@ void DrumMaschine::DrumPreload()
 void DrumMaschine::DrumStop()
 {
     if (spielt_ || DrumDoppel) rdrum("DrumPlayStop", 0, 0);
+    if (b_.SzeneAktiv(szene::Matrix) && haken.SchrittLampeAus) haken.SchrittLampeAus();
     spielt_ = false;
 }
 
@@ -159,6 +172,12 @@ void DrumMaschine::DrumVorschau(int sampleNr)
     const auto& muster = bib_.katalog[sampleNr].DrumMuster;
     std::copy(muster.begin(), muster.end(), z.begin());
     DrumPlay("doppel");
+}
+
+void DrumMaschine::MatrixGedrueckt()
+{
+    if (profil_.IstCalvo || spielt_ || (haken.ArrangementSpielt && haken.ArrangementSpielt())) return;
+    DrumPlay("normal");
 }
 
 // ---- pad parameters and display --------------------------------------------------------------
@@ -221,11 +240,11 @@ void DrumMaschine::DrumAnzeigen()
 
 // ---- rendering ---------------------------------------------------------------------------------
 
-void DrumMaschine::CalcDrum(int p)
+bool DrumMaschine::padWandeln(int p)
 {
-    if (profil_.IstCalvo || p < 1 || p > kPads) return;
+    if (profil_.IstCalvo || p < 1 || p > kPads) return false;
     DrumStop();
-    if (b_.SzeneAktiv(szene::Effect)) return;
+    if (b_.SzeneAktiv(szene::Effect)) return false;
     DrumPad& d = pad(p);
     std::string datei;
     if (d.SampleNr > 0) {
@@ -235,6 +254,7 @@ void DrumMaschine::CalcDrum(int p)
         d.TempDatei = datei;
         d.SpielDatei = datei;
     }
+    bool effekte = false;
     if (!datei.empty()) {
         engine_.DPlayFileClose(p + 9);
         if (d.Pan == 3) d.Pan = 0;
@@ -244,17 +264,36 @@ void DrumMaschine::CalcDrum(int p)
         if (da && ImOrdner(datei, tempOrdner_)) engine_.RWavToTemp(quelle, datei, p, 1);
         if (song_.mixEinstellungen.MixWertLesen(fxName(p)) == "1") {
             DpfxBereit = true;
-            PadEffektRendern(datei, tempOrdner_, DrumEffekte(song_.mixEinstellungen, song_.AktuellesTempo));
+            effekte = true;
         }
     }
     d.Berechnet = -1;
     d.Neuberechnen = 0;
+    return effekte;
+}
+
+void DrumMaschine::CalcDrum(int p)
+{
+    if (padWandeln(p))
+        PadEffektRendern(PadDatei(p), tempOrdner_,
+                         effects::DrumEffektEinstellungen(song_.mixEinstellungen, song_.AktuellesTempo));
+}
+
+void DrumMaschine::padsRendern(bool nurVeraltete)
+{
+    std::vector<std::string> mitEffekten;
+    for (int p = 1; p <= kPads; ++p) {
+        const bool faellig = nurVeraltete ? pad(p).Berechnet == 0 : BrauchtRendern(p);
+        if (faellig && padWandeln(p)) mitEffekten.push_back(PadDatei(p));
+    }
+    if (mitEffekten.empty()) return;
+    PadsEffektRendern(mitEffekten, tempOrdner_,
+                      effects::DrumEffektEinstellungen(song_.mixEinstellungen, song_.AktuellesTempo));
 }
 
 void DrumMaschine::AllDrumSetJetzt()
 {
-    for (int p = 1; p <= kPads; ++p)
-        if (pad(p).Berechnet == 0) CalcDrum(p);
+    padsRendern(true);
 }
 
 void DrumMaschine::AllDrumSet()
@@ -378,13 +417,32 @@ void DrumMaschine::PadSetzen(int p, int sampleNr)
     }
     d.SampleNr = static_cast<std::int16_t>(sampleNr);
     d.Datei = s.Datei;
-    std::string name = s.Name;
-    if (!name.empty() && name.back() == '-') name.pop_back();
-    d.Name = name + s.Name2;
+    d.Name = padName(s);
     d.Berechnet = 0;
     LetzterPad = p;
     song_.spuren.MixGeaendert = true;
     if (b_.SzeneAktiv(szene::Drumpads)) b_.Textanzeige("PadNamen", d.Name, p - 1);
+}
+
+void DrumMaschine::PadNamenSchritt()
+{
+    if (profil_.IstCalvo || !b_.SzeneAktiv(szene::Drumpads)) return;
+    const auto [ziel, sample] = haken.ZiehPad ? haken.ZiehPad() : std::pair{99, 0};
+    const int p = ziel >= 1 && ziel <= kPads && bib_.katalog.gueltig(sample) ? ziel : 0;
+    if (gezeigterPad_ != 0 && gezeigterPad_ != p) {
+        b_.Textanzeige("PadNamen", pad(gezeigterPad_).Name, gezeigterPad_ - 1);
+        b_.blenden.PlotpassivSchnell(obj::B_Pad0 + gezeigterPad_ - 1);
+        gezeigterPad_ = 0;
+    }
+    if (p == 0 || p == gezeigterPad_) return;
+    const SampleInfo& s = bib_.katalog[sample];
+    DrumPad& zieh = song_.DrumPads[kZiehPad];
+    zieh.SampleNr = static_cast<std::int16_t>(sample);
+    zieh.Datei = s.Datei;
+    zieh.Name = padName(s);
+    b_.blenden.PlotaktivSchnell(obj::B_Pad0 + p - 1);
+    b_.Textanzeige("PadNamen", zieh.Name, p - 1);
+    gezeigterPad_ = p;
 }
 
 std::vector<std::string> DrumMaschine::TempDateien() const

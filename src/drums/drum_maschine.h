@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arrangement/song.h"
@@ -49,6 +50,9 @@ struct DrumHaken {
     std::function<void(int onr, int wert)> ReglerSetzen;      // a slider shows a value
     std::function<void(int pad, double wert)> PanKnopf;       // a pad's pan knob shows 0..1
     std::function<void(bool warten)> Zeiger;                  // hourglass while rendering
+    // The pad (1..16, 99 none) under a sample dragged from the list, and that sample.
+    std::function<std::pair<int, int>()> ZiehPad;
+    std::function<void()> SchrittLampeAus;                    // the lit step lamp goes out
     std::function<bool()> DarfSpielen;                        // the loop ran long enough, window up
     std::function<void()> AufnahmeSpielen;                    // playback starts for a recording
     std::string metronomQuelle;                               // the program folder's "metro.zsf"
@@ -86,7 +90,6 @@ public:
     void TastenAbfrage();              // one poll of the pad keys
     void DrumNeuberechnung();
     bool DrumTextKlick(int x, int y);
-    bool DrumDoppelTest(int sampleNr) const;
     bool BrauchtRendern(int pad) const;
     // The object commands of the drum pad scene; true when taken.
     bool Befehl(int onr);
@@ -109,18 +112,27 @@ public:
     bool DrumSpielt() const override { return spielt_; }
     bool Swing() const override;
     void AllDrumSet() override;
-    void PadNamenSchritt() override {}
+    void PadNamenSchritt() override;
     int PadUnter(int x, int y, int breite, int hoehe) override;
     void PadSetzen(int pad, int sampleNr) override;
     void DrumNeuberechnung2() override;
     void DrumAnzeigen() override;
     void DrumTastenLoeschen() override { tasten.ClearTasten(); }
     std::vector<std::string> TempDateien() const override;
+    bool DrumDoppelTest(int sampleNr) const override;
+    // A lamp of the step matrix was pressed: the pattern plays from the matrix.
+    void MatrixGedrueckt();
 
 private:
     void rdrum(const std::string& name, std::int64_t wert, std::int64_t pad);
     void padSenden(int pad);
     void kanaeleSchliessen();
+    // The pad's sample converted into its file with pitch, pan, reverse and volume; true when its
+    // effect switch asks for the effect step, which the caller does.
+    bool padWandeln(int pad);
+    // Every pad that needs it (`nurVeraltete`: every pad not up to date, marks aside) rendered,
+    // the effect steps of several pads at once.
+    void padsRendern(bool nurVeraltete);
     void anspielen(int pad);
     void nameZeigen(int pad, bool hell);
     void metronomVorbereiten();
@@ -134,6 +146,7 @@ private:
     const EditionProfile& profil_;
     std::string tempOrdner_;
     bool spielt_ = false;
+    int gezeigterPad_ = 0;  // the pad showing a dragged sample's name; 0 none
     bool metronomBereit_ = false;
     std::unique_ptr<std::array<TaktZeile, kTaktZeilen>> takte_;
     std::unique_ptr<std::array<AufnahmeZeile, kAufnahmeTakte>> aufnahme_;

@@ -17,12 +17,13 @@ std::vector<float> effektRendern(const EffektEinstellungen& e, const float* ster
     kette.sofort();
     const std::int64_t vorlauf = kette.latenz();  // output frames that come before the input's first
 
-    std::vector<float> aus;
-    aus.reserve(size_t(2 * (frames + 44100)));
-    std::vector<float> block(size_t(2 * blockFrames));
     std::int64_t gelesen = 0;     // input frames given to the chain (the input, then silence)
     std::int64_t letzteLaut = -1;  // last output frame (after the delay) at or above the threshold
     const std::int64_t ende = frames + std::clamp<std::int64_t>(tailHoechstens, 0, kTailHoechstens);
+    // Room for the longest tail at once: growing the output on the way copies it again and again.
+    std::vector<float> aus;
+    aus.reserve(size_t(2 * (ende + blockFrames)));
+    std::vector<float> block(size_t(2 * blockFrames));
     for (;;) {
         const std::int64_t erzeugt = gelesen - vorlauf;  // output frames so far, after the delay
         if (erzeugt >= ende) break;

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
+#include "base/platform.h"
 #include "engine/engine.h"
 #include "engine/output_stage.h"
 #include "library/archives.h"
@@ -114,9 +116,21 @@ int runHeadlessExport(const std::string& mixPath, const std::string& outPath, co
         return 3;
     }
 
-    // The engine renders on this thread; no sound device is opened.
+    // The engine renders on this thread; no sound device is opened. Its pad files go to a
+    // private folder of this export alone, removed at the end.
     EngineOptions eo;
     eo.audio = AudioMode::Manual;
+    const std::filesystem::path padOrdner =
+        privaterTempOrdnerIn(privaterNutzerOrdner(), "export-" + std::to_string(::getpid()));
+    struct OrdnerWeg {
+        std::filesystem::path p;
+        ~OrdnerWeg()
+        {
+            std::error_code e;
+            if (!p.empty()) std::filesystem::remove_all(p, e);
+        }
+    } padOrdnerWeg{padOrdner};
+    eo.tempDir = padOrdner.string();
     Engine engine(eo);
     engine.ATyp(atypFuer(profil));
     OutputStage stufe(engine);
@@ -130,6 +144,16 @@ int runHeadlessExport(const std::string& mixPath, const std::string& outPath, co
     wiedergabe.hooks.BoosterSenden = [&stufe, &song] {
         BoosterZustandSenden(stufe, song.mixEinstellungen, BoosterSchalterAusMix(song.mixEinstellungen));
     };
+
+    // The drum track plays through the program's own drum machine.
+    std::unique_ptr<drums::DrumDienst> drumMaschine;
+    if (optionen.drums && !padOrdner.empty()) {
+        drumMaschine = optionen.drums(drums::ExportDrumTeile{
+            song, bib, engine, profil, padOrdner.string(),
+            [&quellen](int nr, SampleSource& q) { return quellen.QuelleFuer(nr, q); },
+            [&zustand]() -> const void* { return zustand.LoopStartPos.data(); }});
+        wiedergabe.subsysteme.drums = drumMaschine.get();
+    }
 
     // What the mix needs and cannot have, each named once.
     std::vector<std::string> fehlend;

@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "drums/drum_dienst.h"
+
 namespace zelo {
 
 struct HeadlessExportOptionen {
@@ -23,6 +25,9 @@ struct HeadlessExportOptionen {
     std::ostream* fehler = nullptr;  // failures; nullptr: standard error
     // The edition's numbered texts, so messages print as words; empty: printed by number.
     std::function<std::string(int slot)> text;
+    // The program's drum machine for the mix (it plays the drum track as in playback); empty:
+    // the drum track stays silent.
+    drums::ExportDrumsMacher drums;
 };
 
 // 0 when the wave file was written completely; otherwise a clear message on the error stream

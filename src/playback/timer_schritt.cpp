@@ -114,6 +114,14 @@ void TimerSchritt::drumLampen()
     lampe_ = schritt;
 }
 
+void TimerSchritt::SchrittLampeAus()
+{
+    if (lampe_ < 0) return;
+    b_.blenden.PlotpassivSchnell(kErsteLampe + lampe_);
+    rufe(dienste.MatrixSpalte, lampe_, -1);
+    lampe_ = -1;
+}
+
 void TimerSchritt::EditorVormerken(std::function<void()> oeffnen)
 {
     if (!oeffnen) return;

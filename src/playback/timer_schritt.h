@@ -46,7 +46,7 @@ struct TimerDienste {
     std::function<void(const std::string&)> zeiger;  // "warten", "normal"
     // Meters.
     std::function<void()> VolBars;
-    // The LED matrix: column colours of the lit step.
+    // The LED matrix: column colours of the lit step (a new step of -1: none lit any more).
     std::function<void(int alterSchritt, int neuerSchritt)> MatrixSpalte;
 };
 
@@ -72,6 +72,8 @@ public:
     int Schritte() const { return schritte_; }
     int BlinkKnopf() const { return blinkKnopf_; }
     int LeuchtenderSchritt() const { return lampe_; }
+    // The drum machine stopped: the lit step lamp goes out and its column turns green again.
+    void SchrittLampeAus();
 
 private:
     // Shows the archives that were missing or damaged and the engine's reports of samples it

@@ -667,11 +667,11 @@ void ZeloApp::timerVerbinden(Anwendungszustand& d)
     t.VolBars = [&d] {
         if (d.anzeige) VolBars(*d.anzeige);
     };
-    // The playing step's column shows red, the one before green again.
+    // The playing step's column shows red, the one before green again (none after a stop).
     t.MatrixSpalte = [&d](int alterSchritt, int neuerSchritt) {
         LedMatrix& m = d.regler->RExtra.Matrix;
         if (alterSchritt >= 0) m.MatrixDrawRotToGruen(alterSchritt + 1);
-        m.MatrixDrawGruenToRot(neuerSchritt + 1);
+        if (neuerSchritt >= 0) m.MatrixDrawGruenToRot(neuerSchritt + 1);
     };
 }
 

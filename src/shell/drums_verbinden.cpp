@@ -12,6 +12,7 @@
 #include "controls/regler_steuerung.h"
 #include "drums/drum_teil.h"
 #include "playback/fest.h"
+#include "playback/timer_schritt.h"
 #include "screen/objekte.h"
 #include "shell/main_window.h"
 #include "studios/studio_dienst.h"
@@ -84,6 +85,13 @@ void ZeloApp::drumsVerbinden(Anwendungszustand& d)
         d.wiedergabe.PlayInit("RecMode");
     };
     h.metronomQuelle = programmOrdner + "/metro.zsf";
+    h.ZiehPad = [&d] {
+        const ListeDaten& l = d.anordnung->l;
+        return l.ListeZieht && l.ListeBewegt ? std::pair{l.ZielPad, l.ZiehSample} : std::pair{99, 0};
+    };
+    h.SchrittLampeAus = [&d] {
+        if (d.timer) d.timer->SchrittLampeAus();
+    };
 
     AnordnungDienste& ad = d.anordnung->dienste;
     ad.TaktMuster = m.TaktMuster().first(drums::kMusterTakte);
@@ -102,6 +110,12 @@ void ZeloApp::drumsVerbinden(Anwendungszustand& d)
         return vorher ? vorher(k) : false;
     };
 
+    // A press on a lamp of the step matrix plays the pattern from the matrix.
+    b.hooks.matrixDown = [&d, vorher = b.hooks.matrixDown](const Klick& k) {
+        const int antwort = vorher ? vorher(k) : -1;
+        if (antwort >= 0) d.drums->MatrixGedrueckt();
+        return antwort;
+    };
     // The drum scenes show the pads as they are when they open.
     b.hooks.szeneVorbereiten = [&d, vorher = b.hooks.szeneVorbereiten](int bit, bool vollbildNeu) {
         if (vorher) vorher(bit, vollbildNeu);

@@ -1,5 +1,6 @@
 // Entry point of the zelo program.
 #include "shell/application.h"
+#include "drums/drum_export.h"
 #include "playback/headless_export.h"
 #include "screen/laden.h"
 #include "screen/texts.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
         zelo::TextTabellen texte;
         zelo::ladeTexteFuerStart(texte, programm, zelo::profileForTitle(o.titel));
         o.text = [&texte](int slot) { return texte.text(slot); };
+        o.drums = zelo::drums::exportDrums;
         return zelo::runHeadlessExport(frueh.exportArgumente[0], frueh.exportArgumente[1], o);
     }
 

@@ -66,7 +66,7 @@ Katalog EinfacherKatalog()
 TEST(ComposeDemo, FillsEveryPartWithWholeLoopsAndSetsTheMixer)
 {
     const EditionProfile profil = profileForTitle("Brixa Zelo3");
-    const Katalog k = EinfacherKatalog();
+    Katalog k = EinfacherKatalog();
     Song song(profil);
     std::string fehler;
     ASSERT_TRUE(composeDemo(k, song, fehler)) << fehler;
@@ -103,7 +103,7 @@ TEST(ComposeDemo, FillsEveryPartWithWholeLoopsAndSetsTheMixer)
 TEST(ComposeDemo, IsTheSameOnEveryRun)
 {
     const EditionProfile profil = profileForTitle("Brixa Zelo3");
-    const Katalog k = EinfacherKatalog();
+    Katalog k = EinfacherKatalog();
     Song a(profil), b(profil);
     std::string fehler;
     ASSERT_TRUE(composeDemo(k, a, fehler));

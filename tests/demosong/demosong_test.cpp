@@ -12,6 +12,7 @@
 
 #include "arrangement/meldung.h"
 #include "arrangement/song.h"
+#include "arrangement/tracks.h"
 #include "composition.h"
 #include "library/catalog.h"
 #include "mixfile/mixfile.h"
@@ -155,6 +156,8 @@ TEST_P(DemoSong, UsesAtLeastFiveSoundGroupsOfTheLibrary)
             ASSERT_TRUE(bib.katalog.gueltig(nr)) << "track " << t << " block " << i << " sample " << nr;
             const SampleInfo& info = bib.katalog[nr];
             EXPECT_TRUE(info.belegt()) << "sample " << nr << " is not in the catalog";
+            // The drum machine's patterns travel in the mix itself.
+            if (IstDrumMuster(nr) && t == profil.LetzteSpur) continue;
             EXPECT_GE(nr, kBibliothekVon);
             EXPECT_LE(nr, kBibliothekBis) << "only library samples ship with the demo";
             EXPECT_GT(info.Takte, 0) << "sample " << nr;
@@ -165,10 +168,33 @@ TEST_P(DemoSong, UsesAtLeastFiveSoundGroupsOfTheLibrary)
     EXPECT_GE(gruppen.size(), 5u);
 }
 
-TEST_P(DemoSong, LeavesTheDrumTrackEmpty)
+// Where the drum machine plays, a new user hears it: the intro's last bars hold drum patterns
+// on the drum track, for pads that hold library pad sounds at an audible level. Elsewhere the
+// drum track stays empty.
+TEST_P(DemoSong, HasAShortDrumPatternWhereTheDrumMachinePlays)
 {
     ASSERT_TRUE(gelesen);
-    EXPECT_EQ(song.spuren[profil.LetzteSpur].Anzahl, 0);
+    const SpurDaten& drum = song.spuren[profil.LetzteSpur];
+    if (profil.IstCalvo || profil.IstSE2 || !profil.drumTrackPlays()) {
+        EXPECT_EQ(drum.Anzahl, 0);
+        return;
+    }
+    ASSERT_EQ(drum.Anzahl, static_cast<int>(demosong::demoDrums().size()));
+    for (int i = 0; i < drum.Anzahl; ++i) {
+        const SpurEintrag& b = drum.Eintrag[static_cast<std::size_t>(i)];
+        const demosong::DrumTeil& teil = demosong::demoDrums()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(b.Position, teil.takt * TicksProTakt);
+        ASSERT_TRUE(IstDrumMuster(b.SampleNr)) << "block " << i;
+        const auto& worte = bib.katalog[b.SampleNr].DrumMuster;
+        for (std::size_t p = 0; p < 16; ++p) {
+            if (worte[p] == 0) continue;
+            const DrumPad& pad = song.DrumPads[p + 1];
+            EXPECT_GT(pad.SampleNr, 0) << "pad " << p + 1 << " plays in block " << i;
+            EXPECT_GE(bib.katalog[pad.SampleNr].Gruppe, 13) << "a pad sound";
+            EXPECT_GT(pad.Volume, 8000);
+        }
+    }
+    EXPECT_GT(song.DrumMaster.Volume, 0);
 }
 
 TEST_P(DemoSong, BlocksDoNotOverlapOnATrack)

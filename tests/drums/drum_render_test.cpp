@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 #include <algorithm>
 #include <cstdlib>
 
 #include "drums/drum_buehne.h"
 #include "drums/drum_render.h"
+#include "effects/einstellungen/effekt_aus_speicher.h"
 #include "mixfile/mix_fixture.h"
 #include "mixfile/mixfile.h"
 
@@ -109,10 +111,10 @@ TEST(DrumRendern, TheRendererNeverWritesOutsideItsFolder)
     test::WaveSchreiben(fremd, 1000, 1);
     const std::string vorher = test::DateiInhalt(fremd);
     DrumBuehne s;
-    EXPECT_FALSE(drums::PadEffektRendern(fremd, s.padOrdner, drums::DrumEffekte(s.song.mixEinstellungen, 140)));
+    EXPECT_FALSE(drums::PadEffektRendern(fremd, s.padOrdner, effects::DrumEffektEinstellungen(s.song.mixEinstellungen, 140)));
     const std::string link = s.padOrdner + "/verweis.wav";
     fs::create_symlink(fremd, link);
-    EXPECT_FALSE(drums::PadEffektRendern(link, s.padOrdner, drums::DrumEffekte(s.song.mixEinstellungen, 140)));
+    EXPECT_FALSE(drums::PadEffektRendern(link, s.padOrdner, effects::DrumEffektEinstellungen(s.song.mixEinstellungen, 140)));
     EXPECT_EQ(test::DateiInhalt(fremd), vorher);
 }
 
@@ -145,6 +147,78 @@ TEST(DrumRendern, AForeignMixWhosePadFieldsNameAFileElsewhereLeavesThatFileAlone
     s.m.DrumPlay("normal");
     EXPECT_EQ(test::DateiInhalt(opfer), vorher);
     EXPECT_GT(frames(s.m.PadDatei(1)), kQuellFrames) << "the pad was rendered into its own file";
+}
+
+// The pads sound with the drum effect settings as the drum pad scene shows them: the reverb time
+// slider spans the chain's whole reverb time (its top is the longest, a little below it is
+// shorter), and an equalizer band the mix does not name stands in the middle, as the scene's
+// equalizer shows it.
+TEST(DrumRendern, ThePadsSoundWithTheDrumEffectsAsTheSceneShowsThem)
+{
+    struct Fall {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> a, b;
+        bool gleich;
+    };
+    const std::vector<std::pair<const char*, const char*>> flach = [] {
+        std::vector<std::pair<const char*, const char*>> w{{"DrumEQ", "1"}};
+        for (const char* n : {"DrumEQ0", "DrumEQ1", "DrumEQ2", "DrumEQ3", "DrumEQ4", "DrumEQ5", "DrumEQ6", "DrumEQ7",
+                              "DrumEQ8", "DrumEQ9"})
+            w.emplace_back(n, "50");
+        return w;
+    }();
+    const Fall faelle[] = {
+        {"reverb time near the top",
+         {{"DrumHall", "1"}, {"DrumK_SFX_REVERBVOLUME", "20000"}, {"DrumK_SFX_REVERBTIME", "28000"}},
+         {{"DrumHall", "1"}, {"DrumK_SFX_REVERBVOLUME", "20000"}, {"DrumK_SFX_REVERBTIME", "32767"}}, false},
+        {"absent bands", {{"DrumEQ", "1"}}, flach, true},
+    };
+    auto rendern = [](const std::vector<std::pair<const char*, const char*>>& werte) {
+        DrumBuehne s;
+        padVorbereiten(s);
+        MixEinstellungen& mix = s.song.mixEinstellungen;
+        mix.MixWertSetzen("DrumEcho", "0");
+        mix.MixWertSetzen("FX_0", "1");
+        for (const auto& [n, w] : werte) mix.MixWertSetzen(n, w);
+        s.m.CalcDrum(1);
+        return test::DateiInhalt(s.m.PadDatei(1));
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string a = rendern(f.a), b = rendern(f.b);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a == b, f.gleich);
+    }
+}
+
+// Several pads rendered at once give the same files as one after the other.
+TEST(DrumRendern, PadsRenderedTogetherEqualPadsRenderedOneByOne)
+{
+    DrumBuehne s;
+    MixEinstellungen mix;
+    for (const char* n : {"DrumEcho", "DrumHall", "DrumOver"}) mix.MixWertSetzen(n, "1");
+    mix.MixWertSetzen("DrumK_SFX_ECHOTIME", "16384");
+    mix.MixWertSetzen("DrumK_SFX_ECHOFEEDBACK", "12000");
+    mix.MixWertSetzen("DrumK_SFX_ECHOVOLUME", "16000");
+    mix.MixWertSetzen("DrumK_SFX_REVERBTIME", "4000");
+    mix.MixWertSetzen("DrumK_SFX_REVERBVOLUME", "12000");
+    const effects::EffektEinstellungen e = effects::DrumEffektEinstellungen(mix, 140);
+    std::vector<std::string> zusammen, einzeln;
+    for (int p = 0; p < 6; ++p) {
+        for (auto* liste : {&zusammen, &einzeln}) {
+            const std::string datei =
+                s.padOrdner + "/pad" + std::to_string(p) + (liste == &zusammen ? "z" : "e") + ".wav";
+            test::WaveSchreiben(datei, 2000 + 500 * p, p + 1);
+            liste->push_back(datei);
+        }
+    }
+    const std::vector<bool> ok = drums::PadsEffektRendern(zusammen, s.padOrdner, e);
+    ASSERT_EQ(ok, std::vector<bool>(6, true));
+    for (std::size_t i = 0; i < einzeln.size(); ++i) {
+        ASSERT_TRUE(drums::PadEffektRendern(einzeln[i], s.padOrdner, e));
+        EXPECT_EQ(test::DateiInhalt(zusammen[i]), test::DateiInhalt(einzeln[i])) << "pad " << i;
+    }
+    EXPECT_EQ(drums::PadsEffektRendern({"/nirgends/x.wav"}, s.padOrdner, e), std::vector<bool>{false});
 }
 
 }  // namespace

@@ -263,6 +263,87 @@ TEST(DrumAufnahme, StrikesAreKeptPerBarAndStepAndJoinTheBarTableWhenRecordingSto
     EXPECT_EQ(gespeichert, (std::vector<std::pair<int, int>>{{2, 1}, {7, 1}}));
 }
 
+// The arrangement's drum track plays at the mix's drum volume, also after a half-volume preview.
+TEST(DrumStart, PreloadSendsTheMixesDrumVolume)
+{
+    DrumBuehne s;
+    s.song.DrumMaster.Volume = 12345;
+    s.u.Muster(kMusterA, "Beat", muster(0x1111));
+    s.m.DrumVorschau(kMusterA);
+    s.m.DrumPreload();
+    EXPECT_EQ(s.gesendet("DVolume").back(), 12345);
+}
+
+// ---- the step lamp, the pad names under a drag, the matrix and block auditions ----------------
+
+// Stopping the drum machine in the matrix scene puts out the lit step lamp; elsewhere there is
+// none to put out.
+TEST(DrumStop, InTheMatrixSceneTheLitStepLampGoesOut)
+{
+    DrumBuehne s;
+    int aus = 0;
+    s.m.haken.SchrittLampeAus = [&] { ++aus; };
+    s.m.DrumStop();
+    EXPECT_EQ(aus, 0);
+    s.b.setZustand(obj::B_Matrix, 1);
+    s.b.SzeneAktivieren("Matrixbild", 0);
+    ASSERT_TRUE(s.b.SzeneAktiv(szene::Matrix));
+    s.m.DrumStop();
+    EXPECT_EQ(aus, 1);
+}
+
+// A sample dragged from the list over a pad of the pad scene shows its name there: the drag
+// entry (pad 17) takes the sample; moving on to another pad takes it along.
+TEST(DrumPadNamen, ADraggedSampleFillsTheDragEntryOverAPad)
+{
+    DrumBuehne s;
+    SampleInfo& e = s.u.bib.katalog[1];
+    e.Name = "Kick-";
+    e.Name2 = "7";
+    std::pair<int, int> ziel{99, 1};
+    s.m.haken.ZiehPad = [&] { return ziel; };
+    ziel = {3, 1};
+    s.m.PadNamenSchritt();
+    EXPECT_EQ(s.song.DrumPads[17].SampleNr, 0) << "only in the pad scene";
+    s.b.setZustand(obj::B_Pads, 1);
+    s.b.SzeneAktivieren("Padbild", 0);
+    ASSERT_TRUE(s.b.SzeneAktiv(szene::Drumpads));
+    s.m.PadNamenSchritt();
+    EXPECT_EQ(s.song.DrumPads[17].SampleNr, 1);
+    EXPECT_EQ(s.song.DrumPads[17].Name, "Kick7");
+    EXPECT_EQ(s.song.DrumPads[17].Datei, e.Datei);
+    EXPECT_EQ(s.song.DrumPads[3].SampleNr, 0) << "the pad itself changes only at the drop";
+    ziel = {5, 2};
+    s.m.PadNamenSchritt();
+    EXPECT_EQ(s.song.DrumPads[17].SampleNr, 2);
+}
+
+// A press on a lamp plays the pattern from the matrix unless the drum machine or the
+// arrangement already plays; a pattern block pressed in the matrix scene with the loop on is
+// auditioned by the drum machine.
+TEST(DrumMatrix, ALampPressPlaysThePatternAndAPatternBlockIsAuditioned)
+{
+    DrumBuehne s;
+    bool spielt = true;
+    s.m.haken.ArrangementSpielt = [&] { return spielt; };
+    s.m.MatrixGedrueckt();
+    EXPECT_FALSE(s.m.DrumSpielt()) << "the arrangement plays the drums itself";
+    spielt = false;
+    s.m.MatrixGedrueckt();
+    EXPECT_TRUE(s.m.DrumSpielt());
+    EXPECT_EQ(s.gesendet("DrumPlayStart").size(), 1u);
+    s.m.MatrixGedrueckt();
+    EXPECT_EQ(s.gesendet("DrumPlayStart").size(), 1u) << "once";
+
+    s.u.Muster(kMusterA, "Beat", muster(0x0101));
+    EXPECT_FALSE(s.m.DrumDoppelTest(kMusterA));
+    s.b.setZustand(obj::B_Matrix, 1);
+    s.b.SzeneAktivieren("Matrixbild", 0);
+    s.b.setZustand(obj::B_DrumLoop, 1);
+    EXPECT_TRUE(s.m.DrumDoppelTest(kMusterA));
+    EXPECT_FALSE(s.m.DrumDoppelTest(1)) << "a sample is pre-listened as usual";
+}
+
 // ---- the drum buttons -------------------------------------------------------------------------
 
 TEST(DrumKnoepfe, TheLoopButtonStartsAndStopsTheDrumMachine)

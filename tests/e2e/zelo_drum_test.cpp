@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "arrangement/tracks.h"
+#include "controls/regler_steuerung.h"
 #include "drums/drum_maschine.h"
 #include "drums/drum_werte.h"
 #include "playback/fest.h"
@@ -125,6 +126,22 @@ TEST_F(DrumWeg, OpeningThePadsShowsEachPadAndAClickOnAPadStrikesIt)
     laufe(200);
     EXPECT_EQ(m().LetzterPad, 3);
     EXPECT_EQ(pad.Berechnet, -1) << "rendered for the strike";
+}
+
+// A press on a lamp of the step matrix plays the bar's pattern; the stop key stops it.
+TEST_F(DrumWeg, ALampPressInTheMatrixPlaysThePattern)
+{
+    klicke(obj::B_Matrix);
+    laufe(400);
+    ASSERT_TRUE(b().SzeneAktiv(szene::Matrix));
+    ASSERT_FALSE(m().DrumSpielt());
+    const MatrixStruct& l = d().regler->RExtra.Matrix.MatrixListe[4];
+    const QPoint lampe(l.DrawX + l.KlickBreite / 2, l.DrawY + l.KlickHoehe / 2);
+    QTest::mousePress(app->fenster.get(), Qt::LeftButton, {}, lampe);
+    EXPECT_TRUE(m().DrumSpielt()) << "the press starts the pattern";
+    QTest::mouseRelease(app->fenster.get(), Qt::LeftButton, {}, lampe);
+    laufe(200);
+    EXPECT_TRUE(m().DrumSpielt()) << "it plays on after the release";
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ struct Produkt {
     std::string basisPfad;
     bool fehlendeErlaubt = false;
 
-    Produkt()
+    // `titel`: the edition whose library and tempo the mixes use.
+    explicit Produkt(const char* titel = "Brixa Zelo3") : profil(profileForTitle(titel))
     {
         ordner = fs::temp_directory_path() / ("zelo_export_" + std::to_string(::getpid()) + "_" +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());

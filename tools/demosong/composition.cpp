@@ -1,13 +1,17 @@
 #include "composition.h"
 
 #include "sample_pick.h"
+#include "arrangement/tracks.h"
+
+#include <algorithm>
+#include <iterator>
 #include "shell/startup_values.h"
 
 namespace zelo::demosong {
 
 namespace {
 
-// Track roles. The drum track stays empty: its patterns come from the drum machine.
+// Track roles. The drum track holds the drum machine's patterns (demoDrums).
 enum Track { Beat, Perc, Bass, Arp, Pad, Vox, Chop, Stab, Keys, Fx, Hits, TrackCount };
 
 struct Mix {
@@ -32,7 +36,100 @@ constexpr Mix kMix[TrackCount] = {
     {11800, 128},  // Hits
 };
 
+// The pads: a kick, a clap and a closed hat of the library's pad sounds, below the beat's level.
+struct PadWahl {
+    int gruppe;
+    const char* name;
+    std::int16_t volume;
+};
+constexpr PadWahl kPads[] = {{13, "Kick", 17000}, {16, "Clap", 13000}, {15, "Closed Hat", 10000}};
+
+std::int16_t schritte(std::initializer_list<int> s)
+{
+    std::uint16_t w = 0;
+    for (int i : s) w = static_cast<std::uint16_t>(w | (1u << i));
+    return static_cast<std::int16_t>(w);
+}
+
+// The pattern entry with these steps: an equal one of the range, else the first free one; 0 none.
+int musterEintrag(Katalog& katalog, const std::array<std::int16_t, 16>& worte)
+{
+    Bereiche bereiche{};
+    BereicheSetzen(bereiche, katalog.MaxSamples());
+    const Bereich& b = bereiche[kBereichDrumMuster];
+    int frei = 0;
+    for (int i = b.Von; i < b.Bis; ++i) {
+        if (!katalog.gueltig(i)) continue;
+        const SampleInfo& e = katalog[i];
+        if (e.Quelle == kQuelleDrumMuster && e.DrumMuster == worte) return i;
+        if (frei == 0 && e.Quelle == kQuelleFrei) frei = i;
+    }
+    return frei;
+}
+
+// The pads and the patterns; false with a reason when a pattern finds no entry or no place.
+bool drumsSetzen(Katalog& katalog, Song& song, std::string& fehler)
+{
+    const EditionProfile& profil = song.spuren.profil();
+    if (profil.IstCalvo || profil.IstSE2 || !profil.drumTrackPlays()) return true;
+    std::array<int, std::size(kPads)> pads{};
+    for (std::size_t p = 0; p < pads.size(); ++p) {
+        pads[p] = pickNamedSample(katalog, kPads[p].gruppe, kPads[p].name, 1);
+        if (pads[p] == 0) return true;  // a library without pad sounds: no drums
+    }
+    for (std::size_t p = 0; p < pads.size(); ++p) {
+        const SampleInfo& s = katalog[pads[p]];
+        DrumPad& d = song.DrumPads[p + 1];
+        d.SampleNr = static_cast<std::int16_t>(pads[p]);
+        d.Datei = s.Datei;
+        std::string name = s.Name;
+        if (!name.empty() && name.back() == '-') name.pop_back();
+        d.Name = name + s.Name2;
+        d.Volume = kPads[p].volume;
+        d.Pan = kSpurPanMitte;
+    }
+    int neu = 0;
+    for (const DrumTeil& teil : demoDrums()) {
+        std::array<std::int16_t, 16> worte{};
+        std::copy(teil.worte.begin(), teil.worte.end(), worte.begin());
+        const int n = musterEintrag(katalog, worte);
+        if (n == 0) {
+            fehler = "no free drum pattern entry for bar " + std::to_string(teil.takt);
+            return false;
+        }
+        SampleInfo& e = katalog[n];
+        if (e.Quelle != kQuelleDrumMuster) {
+            e.DrumMuster = worte;
+            e.Quelle = kQuelleDrumMuster;
+            e.Takte = 1;
+            e.Breite = 16;  // the arrangement's pixels per bar; the program sets it anew
+            e.Datei.clear();
+            e.Name = "Demo";
+            e.Name2 = std::to_string(++neu);
+            e.Stamm = 0;
+            e.Gruppe = kDrumGruppe;
+        }
+        if (song.spuren.BlockSetzen(song.spuren.LetzteSpur(), teil.takt * TicksProTakt, n) < 0) {
+            fehler = "the drum pattern could not be placed at bar " + std::to_string(teil.takt);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+const std::vector<DrumTeil>& demoDrums()
+{
+    // The intro's second half: kick on the beats one and three, clap on two and four, the hat
+    // on the off-beats; the last bar fills into the build-up.
+    static const std::vector<DrumTeil> d = [] {
+        const DrumTeil::Worte groove = {schritte({0, 8}), schritte({4, 12}), schritte({2, 6, 10, 14})};
+        const DrumTeil::Worte fill = {schritte({0, 8}), schritte({4, 12, 14, 15}), schritte({2, 6, 10})};
+        return std::vector<DrumTeil>{{4, groove}, {5, groove}, {6, groove}, {7, fill}};
+    }();
+    return d;
+}
 
 const std::vector<Section>& demoSections()
 {
@@ -85,7 +182,7 @@ const std::vector<Part>& demoParts()
     return p;
 }
 
-bool composeDemo(const Katalog& katalog, Song& song, std::string& fehler, std::vector<std::string>* hinweise)
+bool composeDemo(Katalog& katalog, Song& song, std::string& fehler, std::vector<std::string>* hinweise)
 {
     MixDatenLoeschen(song);
     Spuren& spuren = song.spuren;
@@ -113,6 +210,7 @@ bool composeDemo(const Katalog& katalog, Song& song, std::string& fehler, std::v
             }
         }
     }
+    if (!drumsSetzen(katalog, song, fehler)) return false;
     for (int t = 0; t < TrackCount; ++t) {
         spuren.SpurVolumen[static_cast<std::size_t>(t)] = kMix[t].volume;
         spuren.SpurPan[static_cast<std::size_t>(t)] = kMix[t].pan;

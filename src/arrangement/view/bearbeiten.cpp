@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drums/drum_dienst.h"
 #include "library/vorhoeren.h"
 #include "mixfile/undo.h"
 #include "screen/bildschirm.h"
@@ -95,6 +96,11 @@ void Anordnung::SpurDruck(const Klick& k, bool nurDrum)
     m.VorhoerSample = blk.SampleNr;
     m.VorhoerAnfang = blk.AnfangsOffset;
     m.VorhoerEnde = blk.EndOffset;
+    // With the drum loop on in the matrix scene the drum machine auditions a pattern block.
+    if (subsysteme.drums && subsysteme.drums->DrumDoppelTest(blk.SampleNr)) {
+        subsysteme.drums->DrumVorschau(blk.SampleNr);
+        m.VorhoerSample = 0;
+    }
     if (k.shift == 1) {
         blk.Markiert = blk.Markiert != 0 ? 0 : -1;
         spurFlag(spur);
