@@ -57,6 +57,8 @@ std::string Online::UpdateSchluessel() const { return einstellung("ZELO_UPDATE_K
 
 bool Online::timerLaeuft() const { return timer_->isActive(); }
 
+online::ArchivFenster* Online::archiv() const { return static_cast<online::ArchivFenster*>(archiv_.data()); }
+
 void Online::OnlineFenster()
 {
     UpdateTicks = 0;

@@ -64,7 +64,8 @@ public:
     std::string UpdateSchluessel() const;
 
     bool timerLaeuft() const;
-    online::ArchivFenster* archiv() const { return archiv_; }
+    // The archive window while it is open, else null.
+    online::ArchivFenster* archiv() const;
     Herunterlader& herunterlader() { return laden_; }
 
     bool UpdateFrage = false;
@@ -82,7 +83,7 @@ private:
     OnlineAnbindung an_;
     Herunterlader laden_;
     std::unique_ptr<QTimer> timer_;
-    QPointer<online::ArchivFenster> archiv_;
+    QPointer<QWidget> archiv_;  // an ArchivFenster; the main window may delete it first
 };
 
 }  // namespace zelo::online

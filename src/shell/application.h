@@ -45,6 +45,9 @@ class EinzelInstanz;
 namespace effects {
 class EffektDienst;
 }
+namespace online {
+class Online;
+}
 class BeendenSignal;
 
 // Display state of the chosen layout.
@@ -181,8 +184,10 @@ private:
     void subsystemeVerteilen(Anwendungszustand& d);
     void effekteVerbinden(Anwendungszustand& d);
     void drumsVerbinden(Anwendungszustand& d);
+    void onlineVerbinden();
 
     std::unique_ptr<Anwendungszustand> daten_;
+    std::unique_ptr<online::Online> online_;      // the online services; its archive window is the main window's child
     std::unique_ptr<effects::Effekte> effekte_;  // the effects subsystem; goes before the state it reads
     TeilVerbindung anwendungsTeil_;  // the quit question on the screen
 
