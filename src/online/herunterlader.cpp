@@ -162,6 +162,8 @@ bool Herunterlader::versuch(const QUrl& url, Lauf& lauf)
     QObject::connect(r, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
     if (!r->isFinished()) schleife.exec();
     if (r->bytesAvailable() > 0) lesen();
+    // A redirect refused below us (a less safe one) is not tried again either.
+    if (r->error() == QNetworkReply::InsecureRedirectError) lauf.umleitungVerweigert = true;
 
     const bool gut = !abgebrochen_ && !lauf.zuGross && !lauf.umleitungVerweigert && !lauf.schreibFehler &&
                      r->error() == QNetworkReply::NoError && erfolg(status());
