@@ -24,6 +24,7 @@
 #include "effects/ansicht/effekte.h"
 #include "effects/booster/booster_steuerung.h"
 #include "effects/effekt_dienst.h"
+#include "online/online.h"
 #include "online/online_dienst.h"
 #include "shell/datei_ziehen.h"
 #include "shell/main_window.h"
@@ -196,6 +197,7 @@ ZeloApp::ZeloApp(Optionen o, std::string ordner) : optionen(std::move(o)), progr
     bibliothekVerbinden();
     // Closing the window and SIGTERM take the quit path of Escape.
     const auto beenden = [this] {
+        if (subsysteme.online) subsysteme.online->DownloadAbbrechen();
         bildschirm->teile.befehl(Teil::Ende, obj::B_Ende, Klick{});
     };
     fenster->schliessenAngefragt = beenden;
@@ -278,6 +280,9 @@ void ZeloApp::bibliothekVerbinden()
         startMixLaden(pfad);
     };
     // MP3 data is decoded into a wave beside it, under the progress window of the import.
+    d.updatePruefung = [this](int starts) {
+        if (subsysteme.online) subsysteme.online->UpdatePruefungSetzen(starts);
+    };
     d.mp3Vorbereiten = [this](std::string& pfad) {
         if (!daten_ || !daten_->importAnbindung) return true;
         return daten_->importAnbindung->Mp3Vorbereiten(pfad);
@@ -384,7 +389,29 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
     effekte_->boosterFenster = [&d](const std::string& befehl) {
         if (d.booster) d.booster->StudioFenster(befehl);
     };
+    effekte_->archivFenster = [this](const std::string& befehl) {
+        if (subsysteme.online) subsysteme.online->ArchivFenster(befehl);
+    };
     subsysteme.effekte = effekte_.get();
+}
+
+// The update question, the sound archive and the web downloads; a service handed in before
+// (a test's double) stays.
+void ZeloApp::onlineVerbinden()
+{
+    if (subsysteme.online) return;
+    online::OnlineAnbindung an;
+    an.spielt = [this] { return daten_ && daten_->play.Spielt; };
+    an.allStop = [this] { AllStop("Normal"); };
+    an.text = [this](const std::string& schluessel) { return screen.textByKey(schluessel); };
+    an.frage = [this](const std::string& t, const std::string& titel) {
+        return Meldung(t, meldung::kJaNein, titel) == meldung::kJa;
+    };
+    an.hinweis = [this](const std::string& t, const std::string& titel) {
+        Meldung(t, meldung::kNurOk | meldung::kWarnung, titel);
+    };
+    online_ = std::make_unique<online::Online>(*bildschirm, fenster.get(), profil, einstellungen, pfade, std::move(an));
+    subsysteme.online = online_.get();
 }
 
 void ZeloApp::subsystemeVerteilen(Anwendungszustand& d)
@@ -788,6 +815,7 @@ bool ZeloApp::FLoad1()
     setzeAnimatorBilder(profil, pfade.ProgrammPfad, einstellungen);
     setzeStilMixe(profil, pfade.BasisPfad, einstellungen, mixEinstellungen);
     // 9: the online-update window.
+    onlineVerbinden();
     if (subsysteme.online) subsysteme.online->OnlineFenster();
     // 10: save folders, in the product root or, when that is read-only, in the user's data folder.
     legeSpeicherOrdnerAn(profil, pfade);

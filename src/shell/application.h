@@ -48,6 +48,9 @@ class EffektDienst;
 namespace studios {
 class Studios;
 }
+namespace online {
+class Online;
+}
 class BeendenSignal;
 
 // Display state of the chosen layout.
@@ -185,8 +188,10 @@ private:
     void effekteVerbinden(Anwendungszustand& d);
     void drumsVerbinden(Anwendungszustand& d);
     void studiosVerbinden(Anwendungszustand& d);
+    void onlineVerbinden();
 
     std::unique_ptr<Anwendungszustand> daten_;
+    std::unique_ptr<online::Online> online_;      // the online services; its archive window is the main window's child
     std::unique_ptr<effects::Effekte> effekte_;  // the effects subsystem; goes before the state it reads
     std::unique_ptr<studios::Studios> studios_;  // the studios; go before the state they read
     std::unique_ptr<QObject> konvertFilter_;     // a press or key during a batch conversion asks to stop it

@@ -20,6 +20,7 @@ public:
     std::function<void()> arrangementLeeren;
     std::function<void(const std::string&)> startMix;
     std::function<bool(std::string&)> mp3Vorbereiten;
+    std::function<void(int)> updatePruefung;
 
     int Meldung(const std::string& t, int stil, const std::string& titel) override
     {
@@ -43,6 +44,10 @@ public:
         if (arrangementLeeren) arrangementLeeren();
     }
     bool Mp3Vorbereiten(std::string& pfad) override { return mp3Vorbereiten ? mp3Vorbereiten(pfad) : true; }
+    void UpdatePruefungSetzen(int startZaehler) override
+    {
+        if (updatePruefung) updatePruefung(startZaehler);
+    }
     void StartMixLaden(const std::string& pfad) override
     {
         if (startMix) startMix(pfad);

@@ -120,6 +120,14 @@ public:
 class OnlineDouble : public online::OnlineDienst, public Aufzeichnung {
 public:
     void OnlineFenster() override { merke("OnlineFenster"); }
+    void UpdatePruefungSetzen(int) override { merke("UpdatePruefungSetzen"); }
+    void ArchivFenster(const std::string& befehl) override { merke("ArchivFenster " + befehl); }
+    std::string WebSoundHolen(const std::string&) override
+    {
+        merke("WebSoundHolen");
+        return {};
+    }
+    void DownloadAbbrechen() override { merke("DownloadAbbrechen"); }
 };
 
 // All four doubles and the pointers to them.

@@ -1,6 +1,7 @@
-// Sound files dragged from the desktop onto the arrangement: a block picture follows the
-// pointer while the drag crosses the window, and a drop registers every file as a user sample
-// of group 12 and places the first on the track and bar under the picture.
+// Sound files dragged from the desktop or the sound archive onto the arrangement: a block
+// picture follows the pointer while the drag crosses the window, and a drop registers every
+// file as a user sample of group 12 and places the first on the track and bar under the
+// picture. A web address is downloaded into the web sound folder first.
 #include "arrangement/view/anordnung.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <filesystem>
 
 #include "library/catalog.h"
+#include "online/online_dienst.h"
 #include "screen/bildschirm.h"
 
 namespace zelo {
@@ -73,7 +75,13 @@ int Anordnung::DateienAblegen(const std::vector<std::string>& daten, int x, int 
     SampiAus();
     int s = 0;
     // Addresses are the sound archive's downloads; a drop from the desktop carries files.
-    if (!daten.empty() && !istAdresse(daten.front())) {
+    if (!daten.empty() && istAdresse(daten.front())) {
+        const std::string datei = subsysteme.online ? subsysteme.online->WebSoundHolen(daten.front()) : std::string();
+        if (!datei.empty()) {
+            const std::string name = dateiTeil(datei);
+            s = std::max(0, SampleAnmelden(bib, datei, name, datei.substr(0, datei.size() - name.size()), 0, 12));
+        }
+    } else if (!daten.empty()) {
         bool erste = true;
         for (const std::string& pfad : daten) {
             if (!istLokaleDatei(pfad)) continue;

@@ -93,6 +93,7 @@ void Effekte::eqZeigen()
 
 void Effekte::StudioFenster(const std::string& befehl)
 {
+    if (archivFenster) archivFenster(befehl);
     if (boosterFenster) {
         boosterFenster(befehl);
         if (b_.SzeneAktiv(szene::Booster) && equalsIgnoreCase(befehl, "eq on")) {
