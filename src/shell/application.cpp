@@ -311,6 +311,7 @@ Anwendungszustand& ZeloApp::daten()
     subsystemeVerteilen(d);
     tick.TimerUpdate = [this] {
         (*daten_->timer)();
+        if (effekte_) effekte_->schritt();
         schleife.Spielt = daten_->play.Spielt;
         schleife.Aufnahme = daten_->play.Aufnahme;
     };
@@ -379,6 +380,31 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
     };
     effekte_->boosterFenster = [&d](const std::string& befehl) {
         if (d.booster) d.booster->StudioFenster(befehl);
+    };
+    // The effect studio: the engine's working files and effect voice, the catalog, the saves.
+    effects::StudioAnbindung a;
+    a.engine = engine.get();
+    a.bibliothek = &d.bibliothek;
+    a.EffektSavPfad = pfade.EffektSavPfad;
+    a.TimeSavPfad = pfade.TimeSavPfad;
+    a.RecSavPfad = pfade.RecSavPfad;
+    a.HyperPfad = pfade.HyperPfad;
+    a.ScratchPfad = pfade.ScratchPfad;
+    a.IstSE2 = profil.IstSE2;
+    a.quelle = [&d](int nr, SampleSource& q) { return d.quellen.QuelleFuer(nr, q); };
+    a.listenNeu = [&d] {
+        if (d.importAnbindung && d.importAnbindung->ListenNeu) d.importAnbindung->ListenNeu();
+    };
+    a.mixName = [&d] { return d.mixZustand.MixName; };
+    a.arrangementSpielt = [&d] { return d.play.Spielt; };
+    a.allStop = [this](const std::string& modus) { AllStop(modus); };
+    a.zeiger = [this](const std::string& z) {
+        if (z == "warten") MausWarten();
+        else MausNormal();
+    };
+    effekte_->studioEinrichten(std::move(a));
+    effekte_->fenster().vorhoeren = [&d](const std::string& pfad) {
+        if (d.vorhoerer) d.vorhoerer->PlayWaveSample(pfad);
     };
     subsysteme.effekte = effekte_.get();
 }
