@@ -21,6 +21,7 @@
 #include "drums/drum_dienst.h"
 #include "effects/ansicht/bildschirm_oberflaeche.h"
 #include "effects/ansicht/effekte.h"
+#include "effects/ansicht/studio_fenster.h"
 #include "effects/booster/booster_steuerung.h"
 #include "effects/effekt_dienst.h"
 #include "online/online_dienst.h"

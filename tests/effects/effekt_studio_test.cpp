@@ -362,6 +362,25 @@ TEST(EffektStudio, DieSchleifeSpieltWeiterUndDerStopBlendetAus)
     for (std::int16_t v : block) ASSERT_EQ(v, 0);
 }
 
+// The zoom and scroll sliders follow the editor (CLng of 327.67 x zoom and 32767 x position).
+TEST(EffektStudio, DieReglerFolgenDemEditor)
+{
+    StudioBuehne s;
+    ASSERT_TRUE(s.studio->SampleGezogen(s.sample));
+    s.effekte->EditorZoom(50.0f);
+    EXPECT_EQ(s.regler[obj::R_EditorZoom], 16384);
+    int a = 0, b = 0, c = 0;
+    s.effekte->EditorScrollLesen(a, b, c);
+    EXPECT_EQ(c, 88200);
+    EXPECT_EQ(b - a, s.editor().sichtbareFrames());
+    ASSERT_LT(b - a, c);
+    s.effekte->EditorScrollSetzen((c - (b - a)) / 2, 0);
+    EXPECT_FLOAT_EQ(s.editor().scrollPos(), 0.5f);
+    EXPECT_EQ(s.regler[obj::R_EditorScroll], 16384);
+    s.effekte->EditorScrollLesen(a, b, c);
+    EXPECT_EQ(a, (c - (b - a)) / 2);
+}
+
 TEST(StudioFenster, BloeckeInReihenfolgeUnabhaengigVonGrossKleinUndNurEinmal)
 {
     StudioBuehne s;

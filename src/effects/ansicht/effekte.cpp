@@ -1,5 +1,6 @@
 #include "effects/ansicht/effekte.h"
 
+#include "base/arith.h"
 #include "base/settings_store.h"
 #include "base/text.h"
 #include "effects/ansicht/bildschirm_oberflaeche.h"
@@ -83,11 +84,11 @@ Effekte::Effekte(Bildschirm& b, QWidget* fenster, Einstellungen& programm, MixEi
     // The editor's zoom and view position move their sliders (horizontal: the stored form is
     // the mirror of the state).
     fenster_->editor().OnZoomChanged = [this](float z) {
-        if (oberflaeche_->reglerSetzer) oberflaeche_->reglerSetzer(obj::R_EditorZoom, int(std::lround(327.67 * z)));
+        if (oberflaeche_->reglerSetzer) oberflaeche_->reglerSetzer(obj::R_EditorZoom, int(roundEven(327.67 * z)));
     };
     fenster_->editor().OnScrollPosChanged = [this](float p) {
         p = std::clamp(p, 0.0f, 1.0f);
-        if (oberflaeche_->reglerSetzer) oberflaeche_->reglerSetzer(obj::R_EditorScroll, int(std::lround(32767.0 * p)));
+        if (oberflaeche_->reglerSetzer) oberflaeche_->reglerSetzer(obj::R_EditorScroll, int(roundEven(32767.0 * p)));
     };
 }
 

@@ -36,7 +36,14 @@ bool WellenEditor::laden(const std::string& pfad, std::string* fehler)
     return true;
 }
 
-bool WellenEditor::neuLaden() { return !datei_.empty() && laden(datei_); }
+void WellenEditor::setWelle(std::vector<float> stereo)
+{
+    welle_.stereo = std::move(stereo);
+    datei_.clear();
+    auswahl_ = {};
+    anker_ = 0;
+    neuGebaut();
+}
 
 bool WellenEditor::speichern(const std::string& pfad) const
 {

@@ -31,8 +31,8 @@ public:
     bool laden(const std::string& pfad, std::string* fehler = nullptr);
     // Writes the wave as 16-bit 44100 Hz stereo; false (target untouched) when any step failed.
     bool speichern(const std::string& pfad) const;
-    // The file loaded last, read again (after an undo replaced it).
-    bool neuLaden();
+    // A wave from memory (no file): the view starts over.
+    void setWelle(std::vector<float> stereo);
 
     EditorErgebnis befehl(EditorOperation op);
     void alleWaehlen();
