@@ -26,6 +26,7 @@ void EffektStimme::befehleNehmen()
             nachlauf_ = -1;
             ausblenden_ = -1;
             schleife_ = b.an;
+            spielt_.store(true, std::memory_order_release);  // an old voice may have just ended
             if (StimmenFilter* f = filter_.load(std::memory_order_acquire)) f->neuStart();
             genommen_.store(b.generation, std::memory_order_release);
             break;

@@ -216,6 +216,8 @@ ZeloApp::~ZeloApp()
     // and no command of the application or the transport reaches them any more; then the window before the screen it shows, the screen (whose
     // hooks reach playback) before the playback state, and all of them before the engine.
     anwendungsTeil_.trennen();
+    // The effect studio lets go of the engine's effect voice while both are still there.
+    if (effekte_) effekte_->studioAbbauen();
     if (daten_) {
         bildschirm->hooks = BildschirmHooks{};
         daten_->wiedergabeTeil.trennen();

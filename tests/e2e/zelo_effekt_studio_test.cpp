@@ -3,6 +3,7 @@
 // writes a new sample that holds the echo, is longer by the tail and appears in the list;
 // select all, reverse, save, undo and save again give back the first file sample for sample.
 #include "arrangement/view/anordnung.h"
+#include "controls/regler_steuerung.h"
 #include "e2e/programm_start.h"
 #include "effects/ansicht/effekte.h"
 #include "effects/ansicht/studio_fenster.h"
@@ -96,6 +97,12 @@ TEST_F(EffektStudioImProgramm, ALibrarySampleGetsAnEchoIsSavedAndUndoGivesTheSam
     klicke(obj::B_Echo);
     laufe(100);
     ASSERT_TRUE(effekte().einstellungen().echo);
+    // A clear single repeat: the level up, no feedback (the sliders as the controls route them).
+    for (const auto& [regler, wert] : {std::pair{obj::R_EchoVolume, 24000}, std::pair{obj::R_EchoFeedback, 0}}) {
+        d().regler->reglerSetzen(regler, wert);
+        effekte().EffektRouting(regler);
+    }
+    ASSERT_GT(effekte().einstellungen().echoVolume, 500);
     const effects::EffektEinstellungen e = effekte().einstellungen();
     const std::int64_t abstand = std::llround(effects::echoVerzoegerung(e.echoTempo, e.echoTeilung));
 
