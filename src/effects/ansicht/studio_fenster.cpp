@@ -51,7 +51,7 @@ void StudioFensterSatz::platzieren(QWidget* w, int onr, int ersatzBreite, int er
 void StudioFensterSatz::zeigen(QWidget* w)
 {
     w->show();
-    w->raise();
+    if (w->parentWidget()) w->raise();  // over the main window's drawing
 }
 
 bool StudioFensterSatz::befehl(const std::string& befehl)
