@@ -21,12 +21,17 @@ namespace zelo::effects {
 
 namespace {
 
-// The effect buttons of the screen's commands, and the transposition value the keys set.
+// The effect buttons of the screen's commands, the transposition value the keys set, and the
+// effect studio's buttons and its Ctrl+A once the studio is there.
 class EffektTeil : public BildschirmTeil {
 public:
-    explicit EffektTeil(EffektSteuerung& s) : s_(s) {}
+    EffektTeil(Bildschirm& b, EffektSteuerung& s, const std::unique_ptr<EffektStudio>& studio)
+        : b_(b), s_(s), studio_(studio)
+    {
+    }
     bool befehl(Teil teil, int onr, const Klick&) override
     {
+        if (teil == Teil::EffektStudio) return studio_ && studio_->befehl(onr);
         if (teil != Teil::Effekte) return false;
         if (onr == transpositionRegler()) {
             s_.transpositionsTaste();
@@ -34,29 +39,17 @@ public:
         }
         return s_.befehl(onr);
     }
-
-private:
-    EffektSteuerung& s_;
-};
-
-// The effect studio's buttons and its Ctrl+A.
-class StudioTeil : public BildschirmTeil {
-public:
-    StudioTeil(Bildschirm& b, EffektStudio& s) : b_(b), s_(s) {}
-    bool befehl(Teil teil, int onr, const Klick&) override
-    {
-        return teil == Teil::EffektStudio && s_.befehl(onr);
-    }
     bool taste(TastenAktion aktion) override
     {
-        if (aktion != TastenAktion::AllesWaehlen || !b_.SzeneAktiv(szene::Effect)) return false;
-        s_.alleWaehlen();
+        if (aktion != TastenAktion::AllesWaehlen || !b_.SzeneAktiv(szene::Effect) || !studio_) return false;
+        studio_->alleWaehlen();
         return true;
     }
 
 private:
     Bildschirm& b_;
-    EffektStudio& s_;
+    EffektSteuerung& s_;
+    const std::unique_ptr<EffektStudio>& studio_;
 };
 
 // One page file serves every edition, and its drum pad scene holds both the effect scene's
@@ -79,7 +72,7 @@ Effekte::Effekte(Bildschirm& b, QWidget* fenster, Einstellungen& programm, MixEi
     oberflaeche_ = std::make_unique<BildschirmOberflaeche>(b, *eq_);
     steuerung_ = std::make_unique<EffektSteuerung>(*oberflaeche_, programm, mix);
     eq_->SliderChanged = [this] { eqBewegt(); };
-    teil_ = b.teile.anmelden(TeilRang::Effekte, std::make_unique<EffektTeil>(*steuerung_));
+    teil_ = b.teile.anmelden(TeilRang::Effekte, std::make_unique<EffektTeil>(b, *steuerung_, studio_));
     fenster_ = std::make_unique<StudioFensterSatz>(b, fenster);
     // The editor's zoom and view position move their sliders (horizontal: the stored form is
     // the mirror of the state).
@@ -117,12 +110,10 @@ void Effekte::studioEinrichten(StudioAnbindung a)
     fenster_->fxOff = [this] { studio_->fxOff(); };
     fenster_->editorLaden = [this] { studio_->editorZeigen(); };
     fenster_->dateiGezogen = [this](const std::string& pfad) { studio_->DateiGezogen(pfad); };
-    studioTeil_ = b_.teile.anmelden(TeilRang::Effekte, std::make_unique<StudioTeil>(b_, *studio_));
 }
 
 void Effekte::studioAbbauen()
 {
-    studioTeil_.trennen();
     if (engine_) {
         engine_->EffektStoppen();
         engine_->EffektFilter(nullptr);

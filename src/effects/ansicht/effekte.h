@@ -103,7 +103,6 @@ private:
     std::function<EffektEinstellungen()> studioEinstellungen_;  // what the preview and the saves play with
     Engine* engine_ = nullptr;
     TeilVerbindung teil_;
-    TeilVerbindung studioTeil_;
     bool eqGezeigt_ = false;
 };
 
