@@ -5,6 +5,9 @@
 // Callers reach it through `Subsysteme::effekte` (base/subsysteme.h) and skip the call while
 // that pointer is null.
 //
+// `TimeEffektSave` also serves the time stretch, the recorder, the groove generator and the
+// scratch studio; `LadeEffekt` gives them the working file of a catalog sample.
+//
 // Units: object numbers of the page file; the wave editor's zoom in percent; its scroll numbers
 // are the editor's own.
 //
@@ -33,6 +36,15 @@ public:
     virtual void EditorScrollLesen(int& a, int& b, int& c) = 0;
     virtual void EditorScrollSetzen(int s, int position) = 0;
     virtual void EditorZoom(float prozent) = 0;
+
+    // The effect studio's sample (a catalog sample dropped on the studio, or on the effect
+    // scene); false when its sound cannot be opened (the user has been told).
+    virtual bool EffektSampleSetzen(int sample) { return false; }
+    // Converts a catalog sample into the studio's working file; false when it failed.
+    virtual bool LadeEffekt(int sample) { return false; }
+    // Saves a result as a new user sample: "effekt", "time", "record", "hyper" or "scratch".
+    // Returns the new sample's number, 0 when nothing was saved.
+    virtual int TimeEffektSave(const std::string& modus) { return 0; }
 };
 
 }  // namespace zelo::effects

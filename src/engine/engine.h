@@ -19,6 +19,7 @@
 namespace zelo {
 
 class OutputStage;
+class StimmenFilter;
 
 // How the engine reaches the sound card.
 enum class AudioMode {
@@ -124,6 +125,18 @@ public:
     int DPlayFileCheck(int voice);               // 1 while the voice sounds
     void DPlayFileClose(int voice);
     void DPlayUpdate();                          // every main-loop tick: housekeeping
+
+    // ---- Effect voice (engine/effekt_stimme.h; engine_effekt.cpp) ----
+    // Plays a wave file through the filter set by EffektFilter, once or in a loop; 1 when it
+    // plays (the file is decoded first). A stop fades it out within 10 ms.
+    int EffektStarten(const std::string& file, bool loop);
+    void EffektStoppen();
+    void EffektLoop(bool loop);
+    bool EffektSpielt() const;
+    // The filter lives as long as the engine, or until it is replaced; null plays it dry.
+    void EffektFilter(StimmenFilter* filter);
+    // The next block end of the effect voice (`BlockEnd`): bytes of output since its start.
+    bool EffektBlockEnde(std::int64_t& positionBytes);
 
     // ---- Keyword commands (case is ignored) ----
     // REffekt drum keywords: "DrumMute" 1/0 mutes the drum bus; "MetroStart" / "MetroStop" switch

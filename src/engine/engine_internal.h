@@ -5,6 +5,7 @@
 #include "engine/booster.h"
 #include "engine/drivers.h"
 #include "engine/drum_sequencer.h"
+#include "engine/effekt_stimme.h"
 #include "engine/engine.h"
 #include "engine/mixer.h"
 #include "engine/pad_render.h"
@@ -157,6 +158,11 @@ struct Engine::Impl {
     SpscQueue<MixEvent, 1024> fileEvents;
     std::array<std::atomic<bool>, kFileVoices> filePlaying{};
     std::unordered_map<std::uint64_t, std::shared_ptr<SampleData>> fileInFlight;
+
+    // The effect voice and the decoded waves it was given, with the start that gave each.
+    EffektStimme effekt;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<SampleData>>> effektHalter;
+    std::uint64_t effektGeneration = 0;
 
     // Recording.
     Recorder recorder;

@@ -22,6 +22,7 @@
 #include "drums/drum_dienst.h"
 #include "effects/ansicht/bildschirm_oberflaeche.h"
 #include "effects/ansicht/effekte.h"
+#include "effects/ansicht/studio_fenster.h"
 #include "effects/booster/booster_steuerung.h"
 #include "effects/effekt_dienst.h"
 #include "online/online.h"
@@ -218,6 +219,8 @@ ZeloApp::~ZeloApp()
     // and no command of the application or the transport reaches them any more; then the window before the screen it shows, the screen (whose
     // hooks reach playback) before the playback state, and all of them before the engine.
     anwendungsTeil_.trennen();
+    // The effect studio lets go of the engine's effect voice while both are still there.
+    if (effekte_) effekte_->studioAbbauen();
     if (daten_) {
         bildschirm->hooks = BildschirmHooks{};
         daten_->wiedergabeTeil.trennen();
@@ -320,6 +323,7 @@ Anwendungszustand& ZeloApp::daten()
     subsystemeVerteilen(d);
     tick.TimerUpdate = [this] {
         (*daten_->timer)();
+        if (effekte_) effekte_->schritt();
         schleife.Spielt = daten_->play.Spielt;
         schleife.Aufnahme = daten_->play.Aufnahme;
     };
@@ -391,6 +395,31 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
     };
     effekte_->archivFenster = [this](const std::string& befehl) {
         if (subsysteme.online) subsysteme.online->ArchivFenster(befehl);
+    };
+    // The effect studio: the engine's working files and effect voice, the catalog, the saves.
+    effects::StudioAnbindung a;
+    a.engine = engine.get();
+    a.bibliothek = &d.bibliothek;
+    a.EffektSavPfad = pfade.EffektSavPfad;
+    a.TimeSavPfad = pfade.TimeSavPfad;
+    a.RecSavPfad = pfade.RecSavPfad;
+    a.HyperPfad = pfade.HyperPfad;
+    a.ScratchPfad = pfade.ScratchPfad;
+    a.IstSE2 = profil.IstSE2;
+    a.quelle = [&d](int nr, SampleSource& q) { return d.quellen.QuelleFuer(nr, q); };
+    a.listenNeu = [&d] {
+        if (d.importAnbindung && d.importAnbindung->ListenNeu) d.importAnbindung->ListenNeu();
+    };
+    a.mixName = [&d] { return d.mixZustand.MixName; };
+    a.arrangementSpielt = [&d] { return d.play.Spielt; };
+    a.allStop = [this](const std::string& modus) { AllStop(modus); };
+    a.zeiger = [this](const std::string& z) {
+        if (z == "warten") MausWarten();
+        else MausNormal();
+    };
+    effekte_->studioEinrichten(std::move(a));
+    effekte_->fenster().vorhoeren = [&d](const std::string& pfad) {
+        if (d.vorhoerer) d.vorhoerer->PlayWaveSample(pfad);
     };
     subsysteme.effekte = effekte_.get();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "drums/drum_dienst.h"
+#include "effects/effekt_dienst.h"
 #include "screen/bildschirm.h"
 #include "screen/objekte.h"
 
@@ -557,6 +558,16 @@ void Anordnung::ListeAblegen(const Klick& k)
         sp.MixGeaendert = true;
         SampiAus();
         imloe();
+        return;
+    }
+    // The effect button, or anywhere in the effect scene: the sample goes to the effect studio.
+    const SeitenObjekt* fx = b.data.objekt(obj::B_Effekt);
+    const bool aufEffekt = fx && (fx->Szenen & b.z.AktiveSzenen) && b.trifft(obj::B_Effekt, k.x, k.y);
+    if (l.ListeBewegt && subsysteme.effekte && (aufEffekt || b.SzeneAktiv(szene::Effect))) {
+        SampiAus();
+        if (InGruppe(bib.bereiche, s, kBereichDrumMuster)) b.Meldung(b.data.text(212), 48, b.data.text(213));
+        else subsysteme.effekte->EffektSampleSetzen(s);
+        zeiger("normal");
         return;
     }
     if (!b.SzeneAktiv(szene::Hauptbild) && !b.SzeneAktiv(szene::Matrix)) {

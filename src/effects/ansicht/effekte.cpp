@@ -1,24 +1,37 @@
 #include "effects/ansicht/effekte.h"
 
+#include "base/arith.h"
 #include "base/settings_store.h"
 #include "base/text.h"
 #include "effects/ansicht/bildschirm_oberflaeche.h"
 #include "effects/ansicht/equalizer_regler.h"
+#include "effects/ansicht/studio_fenster.h"
+#include "effects/studio/effekt_filter.h"
+#include "engine/engine.h"
 #include "screen/bildschirm.h"
 #include "screen/objekte.h"
 
+#include <QThread>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zelo::effects {
 
 namespace {
 
-// The effect buttons of the screen's commands, and the transposition value the keys set.
+// The effect buttons of the screen's commands, the transposition value the keys set, and the
+// effect studio's buttons and its Ctrl+A once the studio is there.
 class EffektTeil : public BildschirmTeil {
 public:
-    explicit EffektTeil(EffektSteuerung& s) : s_(s) {}
+    EffektTeil(Bildschirm& b, EffektSteuerung& s, const std::unique_ptr<EffektStudio>& studio)
+        : b_(b), s_(s), studio_(studio)
+    {
+    }
     bool befehl(Teil teil, int onr, const Klick&) override
     {
+        if (teil == Teil::EffektStudio) return studio_ && studio_->befehl(onr);
         if (teil != Teil::Effekte) return false;
         if (onr == transpositionRegler()) {
             s_.transpositionsTaste();
@@ -26,9 +39,17 @@ public:
         }
         return s_.befehl(onr);
     }
+    bool taste(TastenAktion aktion) override
+    {
+        if (aktion != TastenAktion::AllesWaehlen || !b_.SzeneAktiv(szene::Effect) || !studio_) return false;
+        studio_->alleWaehlen();
+        return true;
+    }
 
 private:
+    Bildschirm& b_;
     EffektSteuerung& s_;
+    const std::unique_ptr<EffektStudio>& studio_;
 };
 
 // One page file serves every edition, and its drum pad scene holds both the effect scene's
@@ -51,18 +72,81 @@ Effekte::Effekte(Bildschirm& b, QWidget* fenster, Einstellungen& programm, MixEi
     oberflaeche_ = std::make_unique<BildschirmOberflaeche>(b, *eq_);
     steuerung_ = std::make_unique<EffektSteuerung>(*oberflaeche_, programm, mix);
     eq_->SliderChanged = [this] { eqBewegt(); };
-    teil_ = b.teile.anmelden(TeilRang::Effekte, std::make_unique<EffektTeil>(*steuerung_));
+    teil_ = b.teile.anmelden(TeilRang::Effekte, std::make_unique<EffektTeil>(b, *steuerung_, studio_));
+    fenster_ = std::make_unique<StudioFensterSatz>(b, fenster);
+    // The editor's zoom and view position move their sliders (horizontal: the stored form is
+    // the mirror of the state).
+    fenster_->editor().OnZoomChanged = [this](float z) {
+        if (oberflaeche_->reglerSetzer) oberflaeche_->reglerSetzer(obj::R_EditorZoom, int(roundEven(327.67 * z)));
+    };
+    fenster_->editor().OnScrollPosChanged = [this](float p) {
+        p = std::clamp(p, 0.0f, 1.0f);
+        if (oberflaeche_->reglerSetzer) oberflaeche_->reglerSetzer(obj::R_EditorScroll, int(roundEven(32767.0 * p)));
+    };
 }
 
 Effekte::~Effekte()
 {
+    studioAbbauen();
     teil_.trennen();
     delete eq_.data();
 }
 
-void Effekte::Effektstop(const std::string&) {}
+void Effekte::studioEinrichten(StudioAnbindung a)
+{
+    studioAbbauen();
+    engine_ = a.engine;
+    filter_ = std::make_unique<EffektFilter>();
+    if (!a.einstellungen) a.einstellungen = [this] { return einstellungen(); };
+    if (!a.effekteZeigen) a.effekteZeigen = [this] { steuerung_->EffekteZeigen(); };
+    studioEinstellungen_ = a.einstellungen;
+    studio_ = std::make_unique<EffektStudio>(b_, fenster_->editor(), std::move(a));
+    filter_->setzen(studioEinstellungen_());
+    if (engine_) engine_->EffektFilter(filter_.get());
+    fenster_->fxPlay = [this] {
+        filter_->setzen(studioEinstellungen_());
+        studio_->fxPlay();
+    };
+    fenster_->fxOff = [this] { studio_->fxOff(); };
+    fenster_->editorLaden = [this] { studio_->editorZeigen(); };
+    fenster_->dateiGezogen = [this](const std::string& pfad) { studio_->DateiGezogen(pfad); };
+}
 
-bool Effekte::EffektAktiv() const { return false; }
+void Effekte::studioAbbauen()
+{
+    if (engine_) {
+        engine_->EffektStoppen();
+        engine_->EffektFilter(nullptr);
+    }
+    if (fenster_) fenster_->fxPlay = fenster_->fxOff = fenster_->editorLaden = nullptr;
+    if (fenster_) fenster_->dateiGezogen = nullptr;
+    studio_.reset();
+    // The audio thread may be inside the filter's block right now: it stays until the engine
+    // has had time for one more block.
+    if (filter_ && engine_) QThread::msleep(100);
+    filter_.reset();
+    engine_ = nullptr;
+}
+
+void Effekte::schritt()
+{
+    if (!studio_) return;
+    if (studio_->StudioSpielt) filter_->setzen(studioEinstellungen_());
+    studio_->schritt();
+}
+
+void Effekte::Effektstop(const std::string& modus)
+{
+    if (studio_) studio_->Effektstop(modus);
+}
+
+bool Effekte::EffektAktiv() const { return studio_ && studio_->EffektAktiv; }
+
+bool Effekte::EffektSampleSetzen(int sample) { return studio_ && studio_->SampleGezogen(sample); }
+
+bool Effekte::LadeEffekt(int sample) { return studio_ && studio_->LadeEffekt(sample); }
+
+int Effekte::TimeEffektSave(const std::string& modus) { return studio_ ? studio_->TimeEffektSave(modus) : 0; }
 
 void Effekte::eqBewegt()
 {
@@ -102,6 +186,7 @@ void Effekte::StudioFenster(const std::string& befehl)
             return;
         }
     }
+    fenster_->befehl(befehl);
     if (equalsIgnoreCase(befehl, "eq on")) {
         eqZeigen();
     } else if (equalsIgnoreCase(befehl, "eq off") && eqGezeigt_) {
@@ -117,9 +202,24 @@ void Effekte::BoosterRouting(int onr)
     if (boosterRouting) boosterRouting(onr);
 }
 
-void Effekte::EditorScrollLesen(int& a, int& b, int& c) { a = b = c = 0; }
-void Effekte::EditorScrollSetzen(int, int) {}
-void Effekte::EditorZoom(float) {}
+// The editor's view in frames: A its first frame, B the frame after its last, C the wave's length.
+void Effekte::EditorScrollLesen(int& a, int& b, int& c)
+{
+    const WellenEditor& e = fenster_->editor();
+    a = int(e.ersterFrame());
+    b = int(e.ersterFrame() + e.sichtbareFrames());
+    c = int(e.welle().frames());
+}
+
+// The view starts at frame s; the position is its share of the part that does not fit.
+void Effekte::EditorScrollSetzen(int s, int)
+{
+    WellenEditor& e = fenster_->editor();
+    const std::int64_t rest = e.welle().frames() - e.sichtbareFrames();
+    e.setScrollPos(rest > 0 ? float(double(s) / double(rest)) : 0.0f);
+}
+
+void Effekte::EditorZoom(float prozent) { fenster_->editor().setZoom(prozent); }
 
 void Effekte::szeneGezeigt(int bit, bool vollbildNeu)
 {

@@ -5,12 +5,11 @@
 // (`EffektDienst`). The application creates one with `installiereEffekte` and keeps it for the
 // whole run.
 //
-// What is not built yet, and what the service then does:
-// - the effect studio's preview and wave editor: `Effektstop` has nothing to stop,
-//   `EffektAktiv` answers false, the editor's scroll numbers read 0 and its zoom and scroll
-//   calls change nothing;
-// - of the studio windows only the equalizer's ("eq on", "eq off") is here; every other
-//   command does nothing.
+// The effect studio (effects/studio/effekt_studio.h) comes with `studioEinrichten`, which the
+// application calls with the engine and the catalog; until then the studio's buttons, its
+// preview and its saves do nothing. The studio windows (effects/ansicht/studio_fenster.h) and
+// the equalizer answer every studio-window command; the groove generator's and the scratch
+// studio's windows belong to the studios.
 //
 // Threads: the main thread.
 
@@ -18,6 +17,7 @@
 #include "effects/ansicht/equalizer_regler.h"
 #include "effects/effekt_einstellungen.h"
 #include "effects/einstellungen/effekt_steuerung.h"
+#include "effects/studio/effekt_studio.h"
 #include "screen/bildschirm_teil.h"
 
 #include <QPointer>
@@ -29,6 +29,7 @@ class QWidget;
 
 namespace zelo {
 class Bildschirm;
+class Engine;
 class Einstellungen;
 class MixEinstellungen;
 }
@@ -36,6 +37,8 @@ class MixEinstellungen;
 namespace zelo::effects {
 
 class BildschirmOberflaeche;
+class EffektFilter;
+class StudioFensterSatz;
 
 class Effekte : public EffektDienst {
 public:
@@ -51,6 +54,18 @@ public:
     void EditorScrollLesen(int& a, int& b, int& c) override;
     void EditorScrollSetzen(int s, int position) override;
     void EditorZoom(float prozent) override;
+    bool EffektSampleSetzen(int sample) override;
+    bool LadeEffekt(int sample) override;
+    int TimeEffektSave(const std::string& modus) override;
+
+    // Sets up the effect studio; its effect filter goes to the engine's effect voice. Call
+    // `studioAbbauen` before the engine goes.
+    void studioEinrichten(StudioAnbindung a);
+    void studioAbbauen();
+    EffektStudio* studio() { return studio_.get(); }
+    StudioFensterSatz& fenster() { return *fenster_; }
+    // The main-loop step: the effect voice's settings and block ends.
+    void schritt();
 
     // A scene was prepared (scene bit; a new full-screen scene): the effect scene and the drum
     // pad scene show their stored settings.
@@ -85,6 +100,11 @@ private:
     QPointer<EqualizerRegler> eq_;
     std::unique_ptr<BildschirmOberflaeche> oberflaeche_;
     std::unique_ptr<EffektSteuerung> steuerung_;
+    std::unique_ptr<StudioFensterSatz> fenster_;
+    std::unique_ptr<EffektFilter> filter_;
+    std::unique_ptr<EffektStudio> studio_;
+    std::function<EffektEinstellungen()> studioEinstellungen_;  // what the preview and the saves play with
+    Engine* engine_ = nullptr;
     TeilVerbindung teil_;
     bool eqGezeigt_ = false;
 };

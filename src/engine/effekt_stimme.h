@@ -1,0 +1,83 @@
+#pragma once
+// The effect voice: plays one decoded wave (the effect studio's working file) through a sound
+// filter (the effect chain, given by the effects subsystem) and adds it to the output. It loops
+// or plays once; after the last frame of a single play the filter's tail sounds on until it
+// has been quiet for a second or the filter's silence window (at most 10 s). A stop fades out within 10 ms. The end of every
+// pass through the wave is reported as a block end.
+//
+// Units: stereo interleaved float frames at 44100 Hz; block-end positions in frames of the
+// voice's playing since its start.
+//
+// Threads: starten/stoppen/loop/filter and blockEnden from the main thread; render from the
+// audio thread only, which neither allocates nor locks. The main thread keeps the data alive
+// (engine.cpp holds it until the voice has let go of it).
+
+#include "engine/mixer.h"
+#include "engine/sample_store.h"
+#include "engine/spsc_queue.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace zelo {
+
+// Processes the voice's sound in place, in blocks of at most kMaxBlockFrames. Called on the
+// audio thread: it must neither allocate nor lock.
+class StimmenFilter {
+public:
+    virtual ~StimmenFilter() = default;
+    // Before the first block of a new start: forget tails, take the newest settings at once.
+    virtual void neuStart() = 0;
+    virtual void process(float* stereo, int frames) = 0;
+    // Frames of silence after which nothing can sound again (an echo's repeat may come later).
+    virtual int stilleFenster() const { return 0; }
+};
+
+class EffektStimme {
+public:
+    static constexpr int kAusblendFrames = 441;   // 10 ms
+    static constexpr int kStilleFrames = 44100;   // tail ends after a quiet second
+    static constexpr int kNachlaufHoechstens = 441000;
+
+    // Main thread.
+    void starten(const SampleData* daten, bool schleife, std::uint64_t generation);
+    void stoppen();
+    void schleife(bool an);
+    void filter(StimmenFilter* f) { filter_.store(f, std::memory_order_release); }
+    bool spielt() const { return spielt_.load(std::memory_order_acquire); }
+    // The generation the audio thread has taken last: data of older starts may be released.
+    std::uint64_t genommen() const { return genommen_.load(std::memory_order_acquire); }
+    // The next reported block end (frames played since the start); false when none is waiting.
+    bool blockEnde(std::int64_t& position) { return enden_.pop(position); }
+
+    // Audio thread: adds the voice to `out`.
+    void render(float* out, int frames);
+
+private:
+    struct Befehl {
+        enum Art : std::uint8_t { Start, Stop, Schleife } art = Stop;
+        const SampleData* daten = nullptr;
+        bool an = false;
+        std::uint64_t generation = 0;
+    };
+    void befehleNehmen();
+
+    SpscQueue<Befehl, 64> befehle_;
+    SpscQueue<std::int64_t, 256> enden_;
+    std::atomic<StimmenFilter*> filter_{nullptr};
+    std::atomic<bool> spielt_{false};
+    std::atomic<std::uint64_t> genommen_{0};
+
+    // Audio thread only.
+    const SampleData* daten_ = nullptr;
+    std::int64_t pos_ = 0;        // frame of the wave
+    std::int64_t gespielt_ = 0;   // frames since the start
+    std::int64_t nachlauf_ = -1;  // frames of tail so far; -1 while the wave plays
+    std::int64_t still_ = 0;      // quiet frames in a row in the tail
+    int ausblenden_ = -1;         // frames left of the stop's fade; -1 none
+    bool schleife_ = false;
+    std::array<float, 2 * kMaxBlockFrames> block_{};
+};
+
+}  // namespace zelo

@@ -1,0 +1,42 @@
+// The engine's effect voice: the main thread's side (engine/effekt_stimme.h).
+#include "engine/engine_internal.h"
+#include "engine/units.h"
+
+#include <algorithm>
+
+namespace zelo {
+
+int Engine::EffektStarten(const std::string& file, bool loop)
+{
+    Impl& m = *impl_;
+    m.drainEvents();
+    SampleSource s;
+    s.path = file;
+    auto data = m.store.load(s);
+    if (data->state.load() != SampleData::Ready || data->frames <= 0) return 0;
+    // Waves the audio thread has let go of (an older start it has taken over) are released.
+    const std::uint64_t genommen = m.effekt.genommen();
+    std::erase_if(m.effektHalter, [&](const auto& h) { return h.first < genommen; });
+    const std::uint64_t generation = ++m.effektGeneration;
+    m.effektHalter.emplace_back(generation, data);
+    m.effekt.starten(data.get(), loop, generation);
+    return 1;
+}
+
+void Engine::EffektStoppen() { impl_->effekt.stoppen(); }
+
+void Engine::EffektLoop(bool loop) { impl_->effekt.schleife(loop); }
+
+bool Engine::EffektSpielt() const { return impl_->effekt.spielt(); }
+
+void Engine::EffektFilter(StimmenFilter* filter) { impl_->effekt.filter(filter); }
+
+bool Engine::EffektBlockEnde(std::int64_t& positionBytes)
+{
+    std::int64_t frames = 0;
+    if (!impl_->effekt.blockEnde(frames)) return false;
+    positionBytes = framesToBytes(frames);
+    return true;
+}
+
+}  // namespace zelo
