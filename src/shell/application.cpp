@@ -393,9 +393,6 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
     effekte_->boosterFenster = [&d](const std::string& befehl) {
         if (d.booster) d.booster->StudioFenster(befehl);
     };
-    effekte_->archivFenster = [this](const std::string& befehl) {
-        if (subsysteme.online) subsysteme.online->ArchivFenster(befehl);
-    };
     // The effect studio: the engine's working files and effect voice, the catalog, the saves.
     effects::StudioAnbindung a;
     a.engine = engine.get();
@@ -418,6 +415,10 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
         else MausNormal();
     };
     effekte_->studioEinrichten(std::move(a));
+    // The sound archive's page goes over its area once the area is shown, and before it hides.
+    effekte_->fenster().archivHost = [this](QWidget*, const std::string& befehl) {
+        if (subsysteme.online) subsysteme.online->ArchivFenster(befehl);
+    };
     effekte_->fenster().vorhoeren = [&d](const std::string& pfad) {
         if (d.vorhoerer) d.vorhoerer->PlayWaveSample(pfad);
     };

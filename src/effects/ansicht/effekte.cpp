@@ -177,7 +177,6 @@ void Effekte::eqZeigen()
 
 void Effekte::StudioFenster(const std::string& befehl)
 {
-    if (archivFenster) archivFenster(befehl);
     if (boosterFenster) {
         boosterFenster(befehl);
         if (b_.SzeneAktiv(szene::Booster) && equalsIgnoreCase(befehl, "eq on")) {

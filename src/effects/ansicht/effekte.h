@@ -87,10 +87,6 @@ public:
     // Set by the application: the booster's own equalizer window hears every studio-window
     // command first; in the booster scene it is the equalizer, and this one stays hidden.
     std::function<void(const std::string& befehl)> boosterFenster;
-    // Set by the application: the sound archive's window ("archiv on", "archiv off") hears
-    // every studio-window command.
-    std::function<void(const std::string& befehl)> archivFenster;
-
 private:
     void eqZeigen();
     void eqBewegt();
