@@ -26,6 +26,7 @@
 #include "effects/booster/booster_steuerung.h"
 #include "effects/effekt_dienst.h"
 #include "online/online.h"
+#include "studios/stretch/stretch_studio.h"
 #include "online/online_dienst.h"
 #include "shell/datei_ziehen.h"
 #include "shell/main_window.h"
@@ -413,6 +414,13 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
     a.zeiger = [this](const std::string& z) {
         if (z == "warten") MausWarten();
         else MausNormal();
+    };
+    // The time stretch's save: its sample, and the engine's offline stretch as the result.
+    a.stretchSample = [this] { return studios_ && studios_->stretch() ? studios_->stretch()->StretchSample : 0; };
+    a.zeitErgebnis = [this](const std::string& pfad) {
+        std::error_code ec;
+        fs::create_directories(fs::path(pfad).parent_path(), ec);
+        return engine->REffekt(pfad, -123) == 1 ? pfad : std::string();
     };
     effekte_->studioEinrichten(std::move(a));
     // The sound archive's page goes over its area once the area is shown, and before it hides.

@@ -44,16 +44,8 @@ void ZeloApp::studiosVerbinden(Anwendungszustand& d)
     // A studios subsystem handed in before (a test's double) stays the one every part calls.
     if (subsysteme.studios || !d.regler || !d.anordnung) return;
     Bildschirm& b = *bildschirm;
-    studios::StretchSpeicherOrt ort;
-    ort.ordner = pfade.TimeSavPfad;
-    ort.istSE2 = profil.IstSE2;
-    ort.anmelden = [&d](const std::string& pfad, const std::string& name, const std::string& name2, int stamm,
-                        int gruppe) { return SampleAnmelden(d.bibliothek, pfad, name, name2, stamm, gruppe); };
-    ort.listenNeu = [&d] {
-        if (d.importAnbindung && d.importAnbindung->ListenNeu) d.importAnbindung->ListenNeu();
-    };
     auto stretch = std::make_unique<studios::StretchStudio>(b, *engine, d.bibliothek, profil, d.regler->z.SourceBPM,
-                                                            d.regler->z.ZielBPM, std::move(ort));
+                                                            d.regler->z.ZielBPM);
     studios::StretchHaken& h = stretch->haken;
     Anordnung& an = *d.anordnung;
     h.ziehSampleNehmen = [&an] {
@@ -82,7 +74,6 @@ void ZeloApp::studiosVerbinden(Anwendungszustand& d)
         return studios::TempoDialogZeigen(bildschirm->data.texte, quelle, ziel, {}, fenster.get());
     };
     h.gruppenSeite = [&an] { return std::max(an.l.ListeGruppe - 1, 0); };
-    h.mixName = [&d] { return d.mixZustand.MixName; };
     h.metroQuelle = [this] { return programmOrdner + "/metro.zsf"; };
     konvertFilter_ = std::make_unique<KonvertFilter>(*stretch);
     if (fenster) fenster->installEventFilter(konvertFilter_.get());

@@ -43,8 +43,8 @@ private:
 }  // namespace
 
 StretchStudio::StretchStudio(Bildschirm& b, Engine& engine, Bibliothek& bib, const EditionProfile& profil,
-                             int& SourceBPM, int& ZielBPM, StretchSpeicherOrt ort)
-    : b_(b), engine_(engine), bib_(bib), profil_(profil), SourceBPM_(SourceBPM), ZielBPM_(ZielBPM), ort_(std::move(ort))
+                             int& SourceBPM, int& ZielBPM)
+    : b_(b), engine_(engine), bib_(bib), profil_(profil), SourceBPM_(SourceBPM), ZielBPM_(ZielBPM)
 {
     if (SourceBPM_ <= 0) SourceBPM_ = profil_.Tempo;
     if (ZielBPM_ <= 0) ZielBPM_ = profil_.Tempo;
@@ -207,8 +207,7 @@ void StretchStudio::speichern()
         KonvertIndex = 0;
         seiteVorher_ = haken.gruppenSeite ? haken.gruppenSeite() : 0;
     } else {
-        ort_.mixName = haken.mixName ? haken.mixName() : std::string();
-        gespeichert = TimeSpeichern(bib_, engine_, ort_, StretchSample, SourceBPM_, ZielBPM_);
+        gespeichert = TimeSpeichern(b_.subsysteme.effekte, engine_, SourceBPM_, ZielBPM_);
         b_.SzeneAktivieren("TimeStretchbild", 2);
     }
     zeiger("normal");
@@ -245,8 +244,7 @@ void StretchStudio::KonvertAbfrage()
     if (auto* e = b_.subsysteme.effekte) e->Effektstop("immer");
     engine_.RWaveStop();
     StretchSpielt = false;
-    ort_.mixName = haken.mixName ? haken.mixName() : std::string();
-    gespeichert = TimeSpeichern(bib_, engine_, ort_, StretchSample, SourceBPM_, ZielBPM_);
+    gespeichert = TimeSpeichern(b_.subsysteme.effekte, engine_, SourceBPM_, ZielBPM_);
 }
 
 bool StretchStudio::KonvertFrage()

@@ -36,14 +36,13 @@ struct StretchHaken {
     std::function<bool(int sampleNr, SampleSource&)> quelle;  // where a sample's sound lies
     std::function<bool(int& quellTempo, int& zielTempo)> tempoDialog;  // the TimeStretch dialog; true: Ok
     std::function<int()> gruppenSeite;               // the sound-group page shown (0-based)
-    std::function<std::string()> mixName;
     std::function<std::string()> metroQuelle;         // ProgrammPfad + "metro.zsf"
 };
 
 class StretchStudio {
 public:
     StretchStudio(Bildschirm& b, Engine& engine, Bibliothek& bib, const EditionProfile& profil,
-                  int& SourceBPM, int& ZielBPM, StretchSpeicherOrt ort);
+                  int& SourceBPM, int& ZielBPM);
 
     StretchHaken haken;
 
@@ -85,7 +84,6 @@ private:
     const EditionProfile& profil_;
     int& SourceBPM_;
     int& ZielBPM_;
-    StretchSpeicherOrt ort_;
     int seiteVorher_ = 0;
     TeilVerbindung teil_;
 };
