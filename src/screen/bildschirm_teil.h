@@ -73,6 +73,7 @@ enum class TeilRang {
     Aufnahme,        // the recorder: the record button, and the recording groups it passes on
     Wiedergabe,      // the transport: the stop button also stops the drum sequencer
     Effekte,         // the effect settings: effect switches, presets, type rows, transposition
+    Animator,        // the animator scene: keys, pictures, the record switch, the video's buttons
     Anwendung,       // the application: the quit question
 };
 

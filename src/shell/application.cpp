@@ -17,6 +17,7 @@
 #include "screen/bild_speicher.h"
 #include "screen/data_file.h"
 #include "screen/objekte.h"
+#include "studios/studios.h"
 #include "base/copy_if_newer.h"
 #include "drums/drum_dienst.h"
 #include "effects/ansicht/bildschirm_oberflaeche.h"
@@ -311,6 +312,7 @@ Anwendungszustand& ZeloApp::daten()
     subsystemeVerteilen(d);
     tick.TimerUpdate = [this] {
         (*daten_->timer)();
+        if (subsysteme.studios && bildschirm->SzeneAktiv(szene::Animator)) subsysteme.studios->AnimatorWerteLesen();
         schleife.Spielt = daten_->play.Spielt;
         schleife.Aufnahme = daten_->play.Aufnahme;
     };
@@ -385,6 +387,7 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
 
 void ZeloApp::subsystemeVerteilen(Anwendungszustand& d)
 {
+    studiosVerbinden(d);
     bildschirm->subsysteme = subsysteme;
     d.wiedergabe.subsysteme = subsysteme;
     d.mixDienste.subsysteme = subsysteme;

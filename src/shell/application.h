@@ -34,6 +34,10 @@
 class QPainter;
 class QTimer;
 
+namespace zelo::studios {
+class Studios;
+}  // namespace zelo::studios
+
 namespace zelo::effects {
 class Effekte;
 }
@@ -181,9 +185,11 @@ private:
     void subsystemeVerteilen(Anwendungszustand& d);
     void effekteVerbinden(Anwendungszustand& d);
     void drumsVerbinden(Anwendungszustand& d);
+    void studiosVerbinden(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
     std::unique_ptr<effects::Effekte> effekte_;  // the effects subsystem; goes before the state it reads
+    std::unique_ptr<studios::Studios> studios_;  // the animator and the video export
     TeilVerbindung anwendungsTeil_;  // the quit question on the screen
 
     std::unique_ptr<EinzelInstanz> instanz_;
