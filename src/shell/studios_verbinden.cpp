@@ -6,6 +6,7 @@
 
 #include "base/platform.h"
 #include "controls/regler_steuerung.h"
+#include "effects/ansicht/effekte.h"
 #include "playback/export.h"
 #include "playback/mix_befehle.h"
 #include "shell/main_window.h"

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 #include <QThread>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -73,6 +75,10 @@ VideoErgebnis VideoExport::AviExport()
     if (!w || w->pfad.empty()) return VideoErgebnis::Abgebrochen;
     if (d_.TastenLoeschen) d_.TastenLoeschen();
     if (w->breite < 2 || w->hoehe < 2 || w->bilder < 1) return VideoErgebnis::Ungueltig;
+
+    // A folder that takes no file fails before the song is rendered.
+    const fs::path ordner = fs::path(w->pfad).parent_path().empty() ? fs::path(".") : fs::path(w->pfad).parent_path();
+    if (::access(ordner.c_str(), W_OK | X_OK) != 0) return fehler(w->pfad + ": " + std::strerror(errno));
 
     if (d_.Zeiger) d_.Zeiger(true);
     struct Aufraeumen {
