@@ -111,6 +111,7 @@ Teil befehlsTeil(int onr)
         {obj::B_AnimAuto, obj::B_AnimAuto, Teil::Animator},
         {obj::B_AnimTaste0, obj::B_AnimF, Teil::Animator},
         {obj::B_AnimTaste7, obj::B_AnimTaste13, Teil::Animator},
+        {obj::B_AnimTaste14, obj::B_AnimTaste23, Teil::Animator},
         {obj::B_AnimBild0, obj::B_AnimBild4, Teil::Animator},
         {obj::B_DfxnimBild5, obj::B_DfxnimBild7, Teil::Animator},
         {obj::T_BildName0, obj::T_BildName4, Teil::Animator},

@@ -9,6 +9,7 @@
 #include "effects/ansicht/effekte.h"
 #include "playback/export.h"
 #include "playback/mix_befehle.h"
+#include "screen/bildschirm.h"
 #include "shell/main_window.h"
 #include "studios/studios.h"
 #include "studios/video/video_dialog.h"
@@ -83,7 +84,11 @@ void ZeloApp::studiosVerbinden(Anwendungszustand& d)
         a.DateiSetzen(stamm);
         s.AnimatorFenster("animator init");
     };
-    v.Beenden = [&s] { s.AnimatorFenster("animator off"); };
+    v.Beenden = [&s, this] {
+        s.AnimatorFenster("animator off");
+        // Exported from the animator scene: its window comes back over its area.
+        if (bildschirm->SzeneAktiv(szene::Animator)) s.AnimatorFenster("animator on");
+    };
     v.sprachText = [this](const std::string& key) { return bildschirm->data.textByKey(key); };
     v.meldungen = &d.wiedergabe.meldungen();
     v.eltern = fenster.get();

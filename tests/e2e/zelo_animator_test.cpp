@@ -107,24 +107,40 @@ TEST_F(ZeloAnimator, TwoTakesWithKeyButtonsLeaveOneMergedTakeFile)
     ASSERT_NE(studios().szene()->fenster(), nullptr);
     EXPECT_TRUE(studios().szene()->fenster()->isVisible()) << "the animator's window lies over its area";
 
-    ASSERT_NO_FATAL_FAILURE(take({obj::B_AnimTaste1, obj::B_AnimTaste8}));
+    ASSERT_NO_FATAL_FAILURE(take({obj::B_AnimTaste1, obj::B_AnimTaste8, obj::B_AnimTaste16}));
     const studios::TakeGelesen erste = studios::TakeLesen(stamm + ".qza");
     ASSERT_TRUE(erste.ok) << erste.fehler;
-    EXPECT_EQ(tasten(erste.take), (std::vector<int>{'W', 'C'}));
+    EXPECT_EQ(tasten(erste.take), (std::vector<int>{'W', 'C', '3'})) << "a key of each row";
     EXPECT_LT(erste.take.front().ms, erste.take.back().ms) << "each key at its time in the song";
     EXPECT_EQ(b().zustand(obj::A_AnimLampe), 2) << "the lamp shows a take exists";
 
     ASSERT_NO_FATAL_FAILURE(take({obj::B_AnimTaste2, obj::B_AnimTaste9}));
     const studios::TakeGelesen beide = studios::TakeLesen(stamm + ".qza");
     ASSERT_TRUE(beide.ok) << beide.fehler;
-    ASSERT_EQ(beide.take.size(), 4u);
+    ASSERT_EQ(beide.take.size(), 5u);
     std::vector<int> alle = tasten(beide.take);
     std::sort(alle.begin(), alle.end());
-    EXPECT_EQ(alle, (std::vector<int>{'C', 'E', 'V', 'W'})) << "both takes are in the one file";
+    EXPECT_EQ(alle, (std::vector<int>{'3', 'C', 'E', 'V', 'W'})) << "both takes are in the one file";
     EXPECT_TRUE(std::is_sorted(beide.take.begin(), beide.take.end(),
                                [](const auto& a, const auto& b) { return a.ms < b.ms; }));
     EXPECT_FALSE(fs::exists(stamm + "2"));
     EXPECT_FALSE(fs::exists(stamm + "3"));
+
+    // Playing the animation while a take records ends the take like a stop: it is merged too.
+    klicke(obj::B_AnimAufnahme);
+    laufe(50);
+    klicke(obj::B_Play);
+    laufe(300);
+    klicke(obj::B_AnimTaste3);
+    laufe(200);
+    klicke(obj::B_AnimPlay);
+    laufe(100);
+    klicke(obj::B_Stop);
+    laufe(200);
+    const studios::TakeGelesen drei = studios::TakeLesen(stamm + ".qza");
+    ASSERT_TRUE(drei.ok) << drei.fehler;
+    EXPECT_EQ(drei.take.size(), 6u);
+    EXPECT_FALSE(fs::exists(stamm + "2"));
     EXPECT_TRUE(meldungen.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "studios/video/video_dialog.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -22,7 +23,9 @@ std::optional<VideoWunsch> VideoDialogZeigen(QWidget* eltern, const VideoVorgabe
     info->setWordWrap(true);
     spalte->addWidget(info);
     auto* form = new QFormLayout;
-    auto* pfad = new QLineEdit(QString::fromStdString(ordner + "video.avi"), &d);
+    // Without a folder of a previous export the video goes to the user's home folder.
+    const QString start = ordner.empty() ? QDir::homePath() + "/" : QString::fromStdString(ordner);
+    auto* pfad = new QLineEdit(start + "video.avi", &d);
     auto* suchen = new QPushButton("...", &d);
     auto* zeile = new QHBoxLayout;
     zeile->addWidget(pfad);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -174,6 +175,10 @@ bool VideoKodierer::starten(const VideoAuftrag& auftrag)
         fehler_ = auftrag_.ziel + ": " + std::strerror(errno);
         return false;
     }
+    // The video gets the usual permissions of a new file, not the temporary file's private ones.
+    const mode_t maske = ::umask(0);
+    ::umask(maske);
+    ::fchmod(fd, 0666 & ~maske);
     ::close(fd);
     a->temp = muster;
 
