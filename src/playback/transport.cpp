@@ -1,5 +1,7 @@
 #include "playback/transport.h"
 
+#include "base/arith.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -159,6 +161,8 @@ void Wiedergabe::PlayInit(const std::string& modus)
     engine_.AStart(z_.StartWert);
     z_.Spielt = true;
     z_.SpielSchritte = 0;
+    // A render draws no animator: the video's pictures are drawn after its wave.
+    if (subsysteme.studios && !z_.RenderModus) subsysteme.studios->AnimatorPlayInit();
 }
 
 // ---- Scheduling -------------------------------------------------------------------------------
@@ -365,6 +369,11 @@ void Wiedergabe::AusgabePumpe()
     }
     z_.PumpenPosition = z_.PositionsWechsel < 3 ? 0 : pos;
     engine_.REffekt("SetPlayTime", z_.PumpenPosition);
+    if (subsysteme.studios) {
+        // The animator follows the song in ms: 176.4 bytes of output are one ms.
+        const std::int64_t bytes = z_.PumpenPosition + FestRunden(z_.StartVersatz);
+        subsysteme.studios->AnimatorPosition(static_cast<std::int32_t>(roundEven(double(bytes) / 176.4)));
+    }
     stufe_.updateLevels();
     // The stage reports the peak since its last reading, and this runs on every tick, far more
     // often than sound arrives: the meters hold each peak and let it fall with the output played.
@@ -414,7 +423,7 @@ void Wiedergabe::CursorSchritt()
     z_.AusgabePos = z_.RenderModus ? FestRunden(FestAus(z_.RenderBytes) * (37800 + z_.PitchWert) / 44100)
                                    : z_.PumpenPosition;
 
-    if (z_.RenderModus && !z_.VideoModus) {
+    if (z_.RenderModus) {
         // An export covers whole bars: it ends when every byte of them went to the file.
         if (z_.RenderSchreibFehler) {
             AllStop("Normal");
@@ -433,7 +442,7 @@ void Wiedergabe::CursorSchritt()
     const std::int64_t vts = profil_.VierTaktSamples;
     std::int64_t d = z_.AusgabePos + FestRunden(z_.AnzeigeVersatz);
     const bool bereich = z_.LoopBereichAktiv();
-    if (!(z_.RenderModus && !z_.VideoModus)) {
+    if (!z_.RenderModus) {
         for (;;) {
             const int naechster = (z_.LeseIndex + 1) % kRingGroesse;
             const std::int64_t w = z_.WiederholStart[static_cast<std::size_t>(naechster)];
@@ -488,7 +497,7 @@ void Wiedergabe::RenderAbschliessen()
 
 void Wiedergabe::AllStop(const std::string& modus)
 {
-    if (z_.RenderModus && !z_.VideoModus) RenderAbschliessen();
+    if (z_.RenderModus) RenderAbschliessen();
     stufe_.stop();
     stufe_.setEqualizerOn(false);
     stufe_.setCompressorOn(false);
@@ -527,7 +536,7 @@ void Wiedergabe::effektStop()
 void Wiedergabe::PlayEnde(const std::string& modus)
 {
     const bool warSpielend = z_.Spielt || z_.Fertig;
-    if (z_.RenderModus && !z_.VideoModus) RenderAbschliessen();
+    if (z_.RenderModus) RenderAbschliessen();
     z_.AusgabeGestartet = false;
     z_.PositionsWechsel = 0;
     z_.PumpenPosition = 0;
@@ -548,13 +557,15 @@ void Wiedergabe::PlayEnde(const std::string& modus)
     // The stop button lights only while the playback stops, unless a key keeps it lit.
     if (warSpielend && !gleich(modus, "Taste") && hooks.StopKnopf) hooks.StopKnopf(false);
 
-    if (z_.RenderModus && !z_.VideoModus) {
+    if (z_.RenderModus) {
         if (hooks.Zeiger) hooks.Zeiger(false);
         z_.RenderModus = false;
         if (hooks.StopKnopf) hooks.StopKnopf(false);
         z_.Abgebrochen = !z_.ExportFertig || z_.RenderSchreibFehler;
         AllStop("Normal");
         z_.NeustartZaehler = 0;
+        // The wave of a video is only its first pass: the video export reports at its end.
+        if (z_.VideoModus) return;
         if (z_.Abgebrochen) Melden(37, 38, Meldung::Symbol::Warnung);
         else Melden(10, 11, Meldung::Symbol::Info);
     }

@@ -74,6 +74,7 @@ enum class TeilRang {
     Wiedergabe,      // the transport: the stop button also stops the drum sequencer
     Effekte,         // the effect settings: effect switches, presets, type rows, transposition
     Stretch,         // the time-stretch studio: drops on its button, its scene's buttons
+    Animator,        // the animator scene: keys, pictures, the record switch, the video's buttons
     Anwendung,       // the application: the quit question
 };
 

@@ -16,8 +16,8 @@
 #include "screen/menues.h"
 #include "screen/bild_speicher.h"
 #include "screen/data_file.h"
-#include "studios/studios.h"
 #include "screen/objekte.h"
+#include "studios/studios.h"
 #include "base/copy_if_newer.h"
 #include "drums/drum_dienst.h"
 #include "effects/ansicht/bildschirm_oberflaeche.h"
@@ -325,6 +325,7 @@ Anwendungszustand& ZeloApp::daten()
     tick.TimerUpdate = [this] {
         (*daten_->timer)();
         if (effekte_) effekte_->schritt();
+        if (subsysteme.studios && bildschirm->SzeneAktiv(szene::Animator)) subsysteme.studios->AnimatorWerteLesen();
         schleife.Spielt = daten_->play.Spielt;
         schleife.Aufnahme = daten_->play.Aufnahme;
     };

@@ -34,6 +34,10 @@
 class QPainter;
 class QTimer;
 
+namespace zelo::studios {
+class Studios;
+}  // namespace zelo::studios
+
 namespace zelo::effects {
 class Effekte;
 }
@@ -193,7 +197,7 @@ private:
     std::unique_ptr<Anwendungszustand> daten_;
     std::unique_ptr<online::Online> online_;      // the online services; its archive window is the main window's child
     std::unique_ptr<effects::Effekte> effekte_;  // the effects subsystem; goes before the state it reads
-    std::unique_ptr<studios::Studios> studios_;  // the studios; go before the state they read
+    std::unique_ptr<studios::Studios> studios_;  // the time stretch, the animator and the video export
     std::unique_ptr<QObject> konvertFilter_;     // a press or key during a batch conversion asks to stop it
     TeilVerbindung anwendungsTeil_;  // the quit question on the screen
 

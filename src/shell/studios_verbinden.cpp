@@ -1,19 +1,28 @@
-// The studios in the running program: the time-stretch studio made once the state exists, its
-// hooks reaching the sample list, the controls' tempo sliders and the library, and a filter on
-// the main window that offers to stop a running batch conversion at a press or key.
+// The studios in the running program: the time-stretch studio (its hooks reaching the sample
+// list, the controls' tempo sliders and the library, and a filter on the main window that offers
+// to stop a running batch conversion at a press or key), the animator (its scene, window and
+// takes named after the mix) and the video export (its dialog, the wave pass of the export, its
+// messages).
 #include "shell/application.h"
 
 #include <QEvent>
+#include <QFileDialog>
 #include <QObject>
 
 #include "arrangement/view/anordnung.h"
+#include "base/platform.h"
 #include "controls/regler_steuerung.h"
+#include "effects/ansicht/effekte.h"
 #include "library/catalog.h"
+#include "playback/export.h"
 #include "playback/import_anbindung.h"
+#include "playback/mix_befehle.h"
+#include "screen/bildschirm.h"
 #include "shell/main_window.h"
 #include "studios/stretch/stretch_studio.h"
 #include "studios/stretch/tempo_dialog.h"
 #include "studios/studios.h"
+#include "studios/video/video_dialog.h"
 
 namespace zelo {
 
@@ -41,43 +50,120 @@ private:
 
 void ZeloApp::studiosVerbinden(Anwendungszustand& d)
 {
-    // A studios subsystem handed in before (a test's double) stays the one every part calls.
-    if (subsysteme.studios || !d.regler || !d.anordnung) return;
-    Bildschirm& b = *bildschirm;
-    auto stretch = std::make_unique<studios::StretchStudio>(b, *engine, d.bibliothek, profil, d.regler->z.SourceBPM,
-                                                            d.regler->z.ZielBPM);
-    studios::StretchHaken& h = stretch->haken;
-    Anordnung& an = *d.anordnung;
-    h.ziehSampleNehmen = [&an] {
-        if (!an.l.ListeZieht || !an.l.ListeBewegt) return 0;
-        const int s = an.l.ZiehSample;
-        an.SampiAus();
-        an.l.ListeZieht = false;
-        return s;
+    // Studios handed in before (a test's double) stay the ones every part calls.
+    if (subsysteme.studios) return;
+    studios_ = std::make_unique<studios::Studios>();
+    studios::Studios& s = *studios_;
+    if (d.regler && d.anordnung) {
+        Bildschirm& b = *bildschirm;
+        auto stretch = std::make_unique<studios::StretchStudio>(b, *engine, d.bibliothek, profil, d.regler->z.SourceBPM,
+                                                                d.regler->z.ZielBPM);
+        studios::StretchHaken& h = stretch->haken;
+        Anordnung& an = *d.anordnung;
+        h.ziehSampleNehmen = [&an] {
+            if (!an.l.ListeZieht || !an.l.ListeBewegt) return 0;
+            const int s = an.l.ZiehSample;
+            an.SampiAus();
+            an.l.ListeZieht = false;
+            return s;
+        };
+        auto auswahl = [&an] {
+            std::vector<int> liste(static_cast<std::size_t>(std::max(an.l.ListeAnzahl, 0)), 0);
+            for (std::size_t k = 0; k < liste.size() && k < an.l.ListeSample.size() && k < an.l.ListeMarkiert.size(); ++k)
+                if (an.l.ListeMarkiert[k] != 0) liste[k] = an.l.ListeSample[k];
+            return liste;
+        };
+        h.listeAuswahl = auswahl;
+        h.mehrereMarkiert = [auswahl] {
+            const std::vector<int> l = auswahl();
+            return std::count_if(l.begin(), l.end(), [](int s) { return s != 0; }) > 1;
+        };
+        h.listeDemarkieren = [&an] { an.ListeDemarkieren(); };
+        h.reglerSetzen = [&d](int onr, int wert) { d.regler->reglerSetzen(onr, wert); };
+        h.AllStop = [this](const std::string& modus) { AllStop(modus); };
+        h.quelle = [&d](int nr, SampleSource& q) { return d.quellen.QuelleFuer(nr, q); };
+        h.tempoDialog = [this](int& quelle, int& ziel) {
+            return studios::TempoDialogZeigen(bildschirm->data.texte, quelle, ziel, {}, fenster.get());
+        };
+        h.gruppenSeite = [&an] { return std::max(an.l.ListeGruppe - 1, 0); };
+        h.metroQuelle = [this] { return programmOrdner + "/metro.zsf"; };
+        konvertFilter_ = std::make_unique<KonvertFilter>(*stretch);
+        if (fenster) fenster->installEventFilter(konvertFilter_.get());
+        s.stretchEinrichten(std::move(stretch));
+    }
+
+    MixBefehlZustand& mz = d.mixZustand;
+
+    studios::AnimatorKontext k;
+    k.programmPfad = programmOrdner + "/";
+    k.profil = &profil;
+    k.einstellungen = &einstellungen;
+    k.animNamen = [&mz] {
+        auto [a, b] = AnimDateien(mz.AnimatorPfad, mz.MixName);
+        mz.AnimTemp = a;
+        mz.AnimTemp2 = b;
+        return std::pair{a, b};
     };
-    auto auswahl = [&an] {
-        std::vector<int> liste(static_cast<std::size_t>(std::max(an.l.ListeAnzahl, 0)), 0);
-        for (std::size_t k = 0; k < liste.size() && k < an.l.ListeSample.size() && k < an.l.ListeMarkiert.size(); ++k)
-            if (an.l.ListeMarkiert[k] != 0) liste[k] = an.l.ListeSample[k];
-        return liste;
+    k.animDateien = [&mz, namen = k.animNamen] {
+        if (mz.AnimTemp.empty()) return namen();
+        return std::pair{mz.AnimTemp, mz.AnimTemp2};
     };
-    h.listeAuswahl = auswahl;
-    h.mehrereMarkiert = [auswahl] {
-        const std::vector<int> l = auswahl();
-        return std::count_if(l.begin(), l.end(), [](int s) { return s != 0; }) > 1;
+    k.mixStamm = [&mz] { return AnimDateien(mz.AnimatorPfad, mz.MixName).first; };
+    k.startVersatzNull = [&d] { d.play.StartVersatz = 0; };
+    k.ausgabewerte = [this] { return std::pair{int(endstufe->animatorValue1()), int(endstufe->animatorValue2())}; };
+    k.reglerSetzen = [&d](int onr, int wert) {
+        if (d.regler) d.regler->reglerSetzen(onr, wert);
     };
-    h.listeDemarkieren = [&an] { an.ListeDemarkieren(); };
-    h.reglerSetzen = [&d](int onr, int wert) { d.regler->reglerSetzen(onr, wert); };
-    h.AllStop = [this](const std::string& modus) { AllStop(modus); };
-    h.quelle = [&d](int nr, SampleSource& q) { return d.quellen.QuelleFuer(nr, q); };
-    h.tempoDialog = [this](int& quelle, int& ziel) {
-        return studios::TempoDialogZeigen(bildschirm->data.texte, quelle, ziel, {}, fenster.get());
+    k.animatorLesen = d.regler ? &d.regler->z.AnimatorLesen : nullptr;
+    k.bildDialog = [this](const std::string& titel, const std::string& filter) {
+        const QString f = QString::fromStdString(filter).section('|', 0, 0);
+        return QFileDialog::getOpenFileName(fenster.get(), QString::fromStdString(titel), {}, f).toStdString();
     };
-    h.gruppenSeite = [&an] { return std::max(an.l.ListeGruppe - 1, 0); };
-    h.metroQuelle = [this] { return programmOrdner + "/metro.zsf"; };
-    konvertFilter_ = std::make_unique<KonvertFilter>(*stretch);
-    if (fenster) fenster->installEventFilter(konvertFilter_.get());
-    studios_ = std::make_unique<studios::Studios>(std::move(stretch));
+    s.animatorEinrichten(*bildschirm, std::move(k), fenster.get());
+    if (effekte_) effekte_->animatorFenster = [&s](const std::string& befehl) { s.AnimatorFenster(befehl); };
+
+    studios::VideoDienste v;
+    v.Dialog = [this, &d](const studios::VideoVorgabe& vorgabe) {
+        return studios::VideoDialogZeigen(fenster.get(), vorgabe, d.play.ExportOrdner);
+    };
+    v.WelleRendern = [&d](const std::string& wave, const std::function<bool(int)>& weiter, bool& gemeldet) {
+        ExportDienste e;
+        e.Dialog = [wave](std::int64_t, const std::string&) { return wave; };
+        const std::string ordnerVorher = d.play.ExportOrdner;
+        d.play.VideoModus = true;
+        const ExportStart start = WaveExport(d.wiedergabe, e);
+        d.play.ExportOrdner = ordnerVorher;
+        gemeldet = start == ExportStart::KeinPlatz || start == ExportStart::NichtSchreibbar;
+        bool ok = false;
+        if (start == ExportStart::Laeuft) {
+            ok = RenderBisEnde(d.wiedergabe, [&](std::int64_t fertig, std::int64_t alle) {
+                if (!weiter(alle > 0 ? int(fertig * 1000 / alle) : 0) && d.play.RenderModus) d.wiedergabe.AllStop("Normal");
+            });
+        }
+        d.play.VideoModus = false;
+        return ok;
+    };
+    v.Zeiger = [&d](bool warten) {
+        if (d.wiedergabe.hooks.Zeiger) d.wiedergabe.hooks.Zeiger(warten);
+    };
+    v.Vorbereiten = [&s, &mz, this] {
+        studios::Animator& a = s.animator();
+        const std::string stamm = AnimDateien(mz.AnimatorPfad, mz.MixName).first;
+        a.DateiSetzen(stamm);
+        a.Ausgabewerte(endstufe->animatorValue1(), endstufe->animatorValue2());
+        a.DateiSetzen(stamm);
+        s.AnimatorFenster("animator init");
+    };
+    v.Beenden = [&s, this] {
+        s.AnimatorFenster("animator off");
+        // Exported from the animator scene: its window comes back over its area.
+        if (bildschirm->SzeneAktiv(szene::Animator)) s.AnimatorFenster("animator on");
+    };
+    v.sprachText = [this](const std::string& key) { return bildschirm->data.textByKey(key); };
+    v.meldungen = &d.wiedergabe.meldungen();
+    v.eltern = fenster.get();
+    v.tempOrdner = privaterTempOrdner().string();
+    s.videoEinrichten(std::move(v));
     subsysteme.studios = studios_.get();
 }
 

@@ -10,6 +10,7 @@
 // Threads: every method is called from the main (user-interface) thread.
 // Owner: the application object creates the studios and keeps them for the whole run.
 
+#include <cstdint>
 #include <string>
 
 namespace zelo::studios {
@@ -33,6 +34,12 @@ public:
     virtual void AnimatorWert(int member, int wert) = 0;
     virtual void AnimatorStop() = 0;
     virtual void AnimatorReset() = 0;
+    // Every playback start (recording starts again, the mix's take is given to the animator);
+    // the output position in ms while playing; the mirror of the animator's state into its
+    // scene (every main-loop tick while the scene is shown).
+    virtual void AnimatorPlayInit() {}
+    virtual void AnimatorPosition(std::int32_t ms) { (void)ms; }
+    virtual void AnimatorWerteLesen() {}
     // The video export of the disk menu: asks for the file and renders the animation with the mix.
     virtual void AviExport() = 0;
 

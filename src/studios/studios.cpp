@@ -4,8 +4,10 @@
 
 namespace zelo::studios {
 
-Studios::Studios(std::unique_ptr<StretchStudio> stretch) : stretch_(std::move(stretch)) {}
+Studios::Studios() = default;
 Studios::~Studios() = default;
+
+void Studios::stretchEinrichten(std::unique_ptr<StretchStudio> stretch) { stretch_ = std::move(stretch); }
 
 bool Studios::StretchOffen() const { return stretch_ && stretch_->StretchOffen(); }
 bool Studios::StretchGeladen() const { return stretch_ && stretch_->StretchGeladen; }
@@ -24,6 +26,56 @@ void Studios::MetronomVorbereiten()
 void Studios::KonvertAbfrage()
 {
     if (stretch_) stretch_->KonvertAbfrage();
+}
+
+void Studios::AnimatorWert(int member, int wert) { animator_.Wert(member, wert); }
+
+void Studios::AnimatorStop()
+{
+    if (szene_) szene_->AnimatorStop();
+}
+
+void Studios::AnimatorReset()
+{
+    if (szene_) szene_->AnimatorStop();
+}
+
+void Studios::AviExport()
+{
+    if (video_) video_->AviExport();
+}
+
+void Studios::AnimatorPlayInit()
+{
+    if (szene_) szene_->PlayInit();
+}
+
+void Studios::AnimatorPosition(std::int32_t ms)
+{
+    if (szene_) szene_->Position(ms);
+}
+
+void Studios::AnimatorWerteLesen()
+{
+    if (szene_) szene_->AnimatorWerteLesen();
+}
+
+AnimatorSzene& Studios::animatorEinrichten(Bildschirm& b, AnimatorKontext kontext, QWidget* eltern)
+{
+    szene_ = std::make_unique<AnimatorSzene>(b, animator_, std::move(kontext), eltern);
+    installiereAnimator(b, *szene_);
+    return *szene_;
+}
+
+VideoExport& Studios::videoEinrichten(VideoDienste dienste)
+{
+    video_ = std::make_unique<VideoExport>(animator_, std::move(dienste));
+    return *video_;
+}
+
+void Studios::AnimatorFenster(const std::string& befehl)
+{
+    if (szene_) szene_->StudioFenster(befehl);
 }
 
 }  // namespace zelo::studios

@@ -1,13 +1,16 @@
 #pragma once
-// The studios subsystem as the rest of the program sees it (studio_dienst.h): a thin forwarder
-// to the studios that exist. So far the time stretch; the other members do nothing.
+// The studios the program has: so far the time stretch, the animator and the video export; a
+// thin forwarder to them. Every other member of the studio service does nothing.
 //
 // Threads: the main thread only.
-// Owner: the application object creates it (ZeloApp::subsystemeVerteilen) and keeps it for the run.
-
-#include "studios/studio_dienst.h"
+// Owner: the application object creates it (ZeloApp::studiosVerbinden) and keeps it for the run.
 
 #include <memory>
+
+#include "studios/studio_dienst.h"
+#include "studios/animator/animator.h"
+#include "studios/animator/animator_szene.h"
+#include "studios/video/video_export.h"
 
 namespace zelo::studios {
 
@@ -15,10 +18,8 @@ class StretchStudio;
 
 class Studios : public StudioDienst {
 public:
-    explicit Studios(std::unique_ptr<StretchStudio> stretch);
+    Studios();
     ~Studios() override;
-
-    StretchStudio* stretch() { return stretch_.get(); }
 
     bool StretchOffen() const override;
     bool StretchGeladen() const override;
@@ -27,21 +28,38 @@ public:
     void MetronomVorbereiten() override;
     void KonvertAbfrage() override;
 
-    void AnimatorWert(int, int) override {}
-    void AnimatorStop() override {}
-    void AnimatorReset() override {}
-    void AviExport() override {}
+    void AnimatorWert(int member, int wert) override;
+    void AnimatorStop() override;
+    void AnimatorReset() override;
+    void AviExport() override;
+    void AnimatorPlayInit() override;
+    void AnimatorPosition(std::int32_t ms) override;
+    void AnimatorWerteLesen() override;
 
     bool HyperAktiv() const override { return false; }
     void GrooveAuftrag() override {}
-
     bool ScratchAktiv() const override { return false; }
     void ScratchTaste(int) override {}
     void SetPitchSpeed(int) override {}
     int FaderFaktor() const override { return 1000; }
 
+    void stretchEinrichten(std::unique_ptr<StretchStudio> stretch);
+    StretchStudio* stretch() { return stretch_.get(); }
+    // The animator's scene and window; the video export's services.
+    AnimatorSzene& animatorEinrichten(Bildschirm& b, AnimatorKontext kontext, QWidget* eltern);
+    VideoExport& videoEinrichten(VideoDienste dienste);
+    // "animator init", "animator on", "animator off".
+    void AnimatorFenster(const std::string& befehl);
+
+    Animator& animator() { return animator_; }
+    AnimatorSzene* szene() { return szene_.get(); }
+    VideoExport* video() { return video_.get(); }
+
 private:
     std::unique_ptr<StretchStudio> stretch_;
+    Animator animator_;
+    std::unique_ptr<AnimatorSzene> szene_;
+    std::unique_ptr<VideoExport> video_;
 };
 
 }  // namespace zelo::studios

@@ -202,14 +202,14 @@ TEST_F(ProgrammTest, TheScreensPartsAreRegisteredInRankOrderAndLeaveWithTheirOwn
     EXPECT_EQ(b().teile.raenge(),
               (std::vector<TeilRang>{TeilRang::Regler, TeilRang::Anordnung, TeilRang::MixBefehle, TeilRang::Import,
                                      TeilRang::Booster, TeilRang::Anzeige, TeilRang::Drums, TeilRang::Aufnahme,
-                                     TeilRang::Wiedergabe, TeilRang::Effekte, TeilRang::Stretch,
+                                     TeilRang::Wiedergabe, TeilRang::Effekte, TeilRang::Stretch, TeilRang::Animator,
                                      TeilRang::Anwendung}));
     // The controls, the arrangement view, the display, the import, the booster, the drum machine,
     // the recorder and the mix commands own their parts; the effects and the studios live as long
     // as the program.
     d().teileAbbauen();
     EXPECT_EQ(b().teile.raenge(), (std::vector<TeilRang>{TeilRang::Wiedergabe, TeilRang::Effekte,
-                                                         TeilRang::Stretch, TeilRang::Anwendung}));
+                                                         TeilRang::Stretch, TeilRang::Animator, TeilRang::Anwendung}));
 }
 
 TEST_F(ProgrammTest, ExportOfTheDemoSongHasTheArrangementsLength)

@@ -2,6 +2,7 @@
 //   skingen DATA_DIR PROGRAM_DIR
 #include "datafiles.h"
 #include "model.h"
+#include "animator_pictures.h"
 #include "render.h"
 #include "sounds.h"
 #include "texts.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
         writeText(out + "/offline.htm", std::string((std::istreambuf_iterator<char>(page)), {}));
         writeLogoSound(out + "/logo.wav");
         writeMetronome(out + "/metro.zsf");
+        writeAnimatorPictures(out + "/animator");
 
         // Two workers: the machine has two cores.
         std::vector<std::string> errors(kLayouts.size());

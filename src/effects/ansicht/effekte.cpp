@@ -177,6 +177,10 @@ void Effekte::eqZeigen()
 
 void Effekte::StudioFenster(const std::string& befehl)
 {
+    if (animatorFenster && befehl.size() >= 8 && equalsIgnoreCase(befehl.substr(0, 8), "animator")) {
+        animatorFenster(befehl);
+        return;
+    }
     if (boosterFenster) {
         boosterFenster(befehl);
         if (b_.SzeneAktiv(szene::Booster) && equalsIgnoreCase(befehl, "eq on")) {

@@ -87,6 +87,9 @@ public:
     // Set by the application: the booster's own equalizer window hears every studio-window
     // command first; in the booster scene it is the equalizer, and this one stays hidden.
     std::function<void(const std::string& befehl)> boosterFenster;
+    // Set by the application: the animator's window ("animator init", "animator on", "animator off").
+    std::function<void(const std::string& befehl)> animatorFenster;
+
 private:
     void eqZeigen();
     void eqBewegt();
