@@ -1042,8 +1042,9 @@ void ZeloApp::ZeigeWindow()
 void ZeloApp::fensterZeigen()
 {
     if (optionen.fenster) {
-        const int w = optionen.bildschirmX > 0 ? optionen.bildschirmX : anzeige.layout.LayoutBreite;
-        const int h = optionen.bildschirmY > 0 ? optionen.bildschirmY : anzeige.layout.LayoutHoehe;
+        const double m = fenster->massstab();
+        const int w = optionen.bildschirmX > 0 ? optionen.bildschirmX : qRound(anzeige.layout.LayoutBreite * m);
+        const int h = optionen.bildschirmY > 0 ? optionen.bildschirmY : qRound(anzeige.layout.LayoutHoehe * m);
         fenster->resize(w, h);
         fenster->show();
     } else {
