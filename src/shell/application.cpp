@@ -241,7 +241,7 @@ void ZeloApp::bildschirmVerbinden()
 {
     Bildschirm& b = *bildschirm;
     fenster->eingabe = [this](QEvent* e) { return bildschirm->eingabe(e); };
-    b.flaeche.invalidiert = [this](const QRect& r) { fenster->update(r); };
+    b.flaeche.invalidiert = [this](const QRect& r) { fenster->aktualisiere(r); };
     b.flaeche.sofortAktualisieren = [this] { fenster->repaint(); };
 
     anwendungsTeil_ = b.teile.anmelden(TeilRang::Anwendung, std::make_unique<AnwendungsTeil>([this](int onr) {
@@ -720,7 +720,7 @@ void ZeloApp::timerVerbinden(Anwendungszustand& d)
         if (d.hilfe) d.hilfe->nachOben();
     };
     t.HilfeSchritt = [this, &d, &b] {
-        const QPoint p = fenster->mapFromGlobal(QCursor::pos());
+        const QPoint p = fenster->zuLogisch(fenster->mapFromGlobal(QCursor::pos()));
         const LayoutZustand& l = screen.layout;
         const bool vorschau = b.hooks.vorschauSichtbar && b.hooks.vorschauSichtbar();
         d.hilfe->schritt(p.x() - l.OffsetX, p.y() - l.OffsetY,
@@ -834,10 +834,13 @@ bool ZeloApp::FLoad1()
         anzeige.BildschirmY = 960;
     }
 
-    // 6: layout and bitmap set.
+    // 6: layout and bitmap set; a big screen draws it enlarged, chosen for the screen's size
+    // in enlarged pixels.
+    const double massstab = darstellungsMassstab(anzeige.BildschirmX, anzeige.BildschirmY);
+    fenster->setMassstab(massstab);
     LayoutEingabe ein;
-    ein.BildschirmX = anzeige.BildschirmX;
-    ein.BildschirmY = anzeige.BildschirmY;
+    ein.BildschirmX = static_cast<int>(anzeige.BildschirmX / massstab);
+    ein.BildschirmY = static_cast<int>(anzeige.BildschirmY / massstab);
     ein.FarbTiefe = anzeige.FarbTiefe;
     ein.GrosseSchrift = anzeige.GrosseSchrift;
     ein.ordnerDa = [this](std::string_view name) {
@@ -886,7 +889,9 @@ void ZeloApp::FLoad2()
     b.edition.Tempo = profil.Tempo;
     b.edition.SpurZahlNutzbar = profil.drumTrackPlays() ? profil.LetzteSpur : profil.SpurZahlNutzbar;
     b.edition.SpurZahl = profil.SpurZahl;
-    b.flaeche.setGroesse(std::max(anzeige.BildschirmX, fenster->width()), std::max(anzeige.BildschirmY, fenster->height()));
+    const QSize logisch = fenster->logischeGroesse();
+    b.flaeche.setGroesse(std::max(static_cast<int>(anzeige.BildschirmX / fenster->massstab()), logisch.width()),
+                         std::max(static_cast<int>(anzeige.BildschirmY / fenster->massstab()), logisch.height()));
     fenster->zeichnen = [this](QPainter& p, const QRect& r) {
         Zeichenflaeche& f = bildschirm->flaeche;
         if (!f.bild().rect().contains(r)) p.fillRect(r, Qt::black);
@@ -1046,8 +1051,9 @@ void ZeloApp::ZeigeWindow()
 void ZeloApp::fensterZeigen()
 {
     if (optionen.fenster) {
-        const int w = optionen.bildschirmX > 0 ? optionen.bildschirmX : anzeige.layout.LayoutBreite;
-        const int h = optionen.bildschirmY > 0 ? optionen.bildschirmY : anzeige.layout.LayoutHoehe;
+        const double m = fenster->massstab();
+        const int w = optionen.bildschirmX > 0 ? optionen.bildschirmX : qRound(anzeige.layout.LayoutBreite * m);
+        const int h = optionen.bildschirmY > 0 ? optionen.bildschirmY : qRound(anzeige.layout.LayoutHoehe * m);
         fenster->resize(w, h);
         fenster->show();
     } else {

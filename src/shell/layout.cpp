@@ -2,6 +2,7 @@
 
 #include "base/arith.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zelo {
@@ -46,6 +47,14 @@ int layoutOffsetY(int bildschirmY, int layoutHoehe)
 {
     if (layoutHoehe + 14 >= bildschirmY) return 0;
     return static_cast<int>(roundEven((bildschirmY - layoutHoehe) / 2.0));
+}
+
+double darstellungsMassstab(int bildschirmX, int bildschirmY)
+{
+    const Kandidat& groesste = kLayouts[1];  // the cap never admits a larger one
+    // Counted in halves so the test is exact integer arithmetic.
+    const int halbe = std::min(2 * bildschirmX / groesste.breite, 2 * bildschirmY / groesste.hoehe);
+    return halbe >= 3 ? halbe / 2.0 : 1.0;
 }
 
 LayoutWahl waehleLayout(const LayoutEingabe& in)

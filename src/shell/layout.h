@@ -36,6 +36,11 @@ LayoutWahl waehleLayout(const LayoutEingabe& in);
 int layoutOffsetX(int bildschirmX, int bildschirmY, int layoutBreite, int layoutHoehe);
 int layoutOffsetY(int bildschirmY, int layoutHoehe);
 
+// The drawing scale on a big screen: the largest whole or half factor (1.5, 2, 2.5, ...) by
+// which the largest layout (1280 x 960) fits the screen; 1 when it does not fit 1.5 times.
+// The layout is then chosen for the screen divided by this factor.
+double darstellungsMassstab(int bildschirmX, int bildschirmY);
+
 // Large fonts: the screen has fewer than 14 twips (1/1440 inch) per pixel.
 inline bool grosseSchrift(double logischeDpi) { return logischeDpi > 0 && 1440.0 / logischeDpi < 14.0; }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,11 +45,28 @@ public:
     std::function<void()> ziehenVerlassen;
     std::function<void(const std::vector<std::string>& daten, QPoint punkt)> abgelegt;
 
+    // Drawing scale on a big screen (1, 1.5, 2, ...): the screens draw and read the mouse in
+    // unscaled window pixels; the window enlarges the drawing pixel for pixel (no smoothing,
+    // edges stay sharp) and divides mouse and drag positions by the scale. Main thread.
+    void setMassstab(double massstab);
+    double massstab() const { return massstab_; }
+    // The window's size in unscaled pixels.
+    QSize logischeGroesse() const;
+    // Repaints a rectangle given in unscaled pixels.
+    void aktualisiere(const QRect& logisch);
+    // A point in window pixels (e.g. the pointer's) in unscaled pixels.
+    QPoint zuLogisch(QPointF fensterPunkt) const;
+
+    // Child widgets over the screens (studio windows, equalizers, help) are placed by their
+    // owners in unscaled pixels; on a big screen the window moves and sizes them by the scale.
+    bool eventFilter(QObject* objekt, QEvent* e) override;
+
     // Lets the next close through (the orderly end closes the window itself).
     void schliessenErlauben() { schliessenErlaubt_ = true; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void childEvent(QChildEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -65,6 +83,14 @@ protected:
 
 private:
     bool weiter(QEvent* e) { return eingabe && eingabe(e); }
+    // Hands a mouse event on with its position in unscaled pixels.
+    bool mausWeiter(QMouseEvent* e);
+
+    // Scales a child's geometry when its owner set a new one (not the one scaled here last).
+    void kindPlatzieren(QWidget* kind);
+
+    double massstab_ = 1.0;
+    std::map<QWidget*, QRect> kindGesetzt_;  // the window-pixel geometry last given to each child
 
     QImage introBild_;
     bool schliessenErlaubt_ = false;

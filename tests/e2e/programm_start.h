@@ -86,14 +86,14 @@ struct ProgrammFixture : ::testing::Test {
     QTemporaryDir konfig;
     std::unique_ptr<ZeloApp> app;
 
-    void starte(const char* antwort = nullptr, int ms = 300)
+    void starte(const char* antwort = nullptr, int ms = 300, const std::vector<std::string>& mehrArgumente = {})
     {
         ASSERT_TRUE(konfig.isValid());
         ::setenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit().constData(), 1);
         ::setenv("ZELO_AUDIO", "null", 1);
         if (antwort) ::setenv("ZELO_TEST_ANSWER", antwort, 1);
         else ::unsetenv("ZELO_TEST_ANSWER");
-        ASSERT_NO_FATAL_FAILURE(starteProgramm(app));
+        ASSERT_NO_FATAL_FAILURE(starteProgramm(app, {}, ZELO_PROGRAM_DIR, mehrArgumente));
         e2e::laufe(*app, ms);
     }
     void SetUp() override { starte(); }

@@ -87,6 +87,24 @@ TEST(Layout, OffsetsRoundHalvesToEven)
     EXPECT_EQ(layoutOffsetX(3840, 1700, 1280, 960), 1280);
 }
 
+TEST(Layout, BigScreensDrawEnlargedByWholeOrHalfFactors)
+{
+    struct Fall {
+        int sx, sy;
+        double massstab;
+    };
+    const Fall faelle[] = {
+        {1280, 1024, 1.0}, {1920, 1080, 1.0}, {1919, 1440, 1.0},  // below 1.5 times 1280 x 960
+        {2560, 1024, 1.0},                                          // two screens side by side
+        {1920, 1440, 1.5}, {2560, 1440, 1.5}, {2560, 1600, 1.5},
+        {3840, 2160, 2.0}, {5120, 2880, 3.0}, {3200, 2400, 2.5},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.sx) + "x" + std::to_string(f.sy));
+        EXPECT_EQ(darstellungsMassstab(f.sx, f.sy), f.massstab);
+    }
+}
+
 TEST(Layout, LargeFontsFromDpi)
 {
     EXPECT_FALSE(grosseSchrift(96.0));   // 15 twips per pixel
