@@ -490,7 +490,7 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     d.anzeige = installiereAnzeige(b, d.wiedergabe, d.song.mixEinstellungen, std::move(sicht));
     installiereMixBefehle(b, ma);
     ma.menues.aktionen.audioGeraet = [this] {
-        audioGeraetWaehlen(fenster.get(), einstellungen, *engine, bildschirm->spielt(),
+        audioGeraetWaehlen(fenster.get(), einstellungen, *engine, daten_ && daten_->play.Spielt,
                            [this](const std::string& m) { Meldung(m, meldung::kNurOk | meldung::kWarnung, "Zelo"); });
     };
     d.importAnbindung = std::make_unique<ImportAnbindung>();

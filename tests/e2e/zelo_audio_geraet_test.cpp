@@ -39,7 +39,9 @@ TEST(ZeloAudioGeraet, GoneDeviceIsNamedOnceAndTheProgramStillStarts)
     EXPECT_NE(meldungen[0].find("Vanished USB interface"), std::string::npos) << meldungen[0];
     bool ausgang = false;
     for (const AudioGeraet& g : geraeteAuflisten()) ausgang = ausgang || g.ausgaenge >= 2;
-    if (!ausgang) EXPECT_TRUE(app->engine->usingNullDevice());
+    if (!ausgang) {
+        EXPECT_TRUE(app->engine->usingNullDevice());
+    }
     app.reset();
 }
 

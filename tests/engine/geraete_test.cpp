@@ -71,7 +71,9 @@ TEST(AudioGeraete, GoneOutputDeviceFallsBackWithOneMessageAndStillPlays)
     EXPECT_NE(meldung.find(e.usingNullDevice() ? "null device" : "default device"), std::string::npos) << meldung;
     bool ausgang = false;
     for (const AudioGeraet& g : geraeteAuflisten()) ausgang = ausgang || g.ausgaenge >= 2;
-    if (!ausgang) EXPECT_TRUE(e.usingNullDevice());
+    if (!ausgang) {
+        EXPECT_TRUE(e.usingNullDevice());
+    }
 
     // Reopening with the default device says nothing.
     e.AStop();

@@ -66,7 +66,9 @@ TEST(AudioGeraetDialog, OkStoresTheChoiceCancelStoresNothing)
         else d.reject();
         EXPECT_EQ(e.GeaendertFlag, f.ok);
         EXPECT_EQ(audioWahlLesen(e), f.erwartet);
-        if (!f.ok) EXPECT_TRUE(e.store.text().empty());
+        if (!f.ok) {
+            EXPECT_TRUE(e.store.text().empty());
+        }
     }
 }
 
