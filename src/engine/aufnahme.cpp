@@ -1,6 +1,7 @@
 // The recorder. See aufnahme.h for the threads, the inputs and the offset of a take.
 #include "engine/aufnahme.h"
 
+#include "engine/geraete.h"
 #include "engine/sample_store.h"
 #include "engine/units.h"
 
@@ -136,11 +137,13 @@ struct Recorder::Impl {
         return paContinue;
     }
 
-    bool openDevice()
+    // `name`: the chosen input device; empty or gone: the default input.
+    bool openDevice(const std::string& name)
     {
         if (Pa_Initialize() != paNoError) return false;
         paOpen = true;
-        const PaDeviceIndex device = Pa_GetDefaultInputDevice();
+        const int gewaehlt = name.empty() ? -1 : geraetIndex("", name, true);
+        const PaDeviceIndex device = gewaehlt >= 0 ? gewaehlt : Pa_GetDefaultInputDevice();
         if (device == paNoDevice) return false;
         const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
         PaStreamParameters in{};
@@ -237,7 +240,7 @@ int Recorder::arm(const std::string& input, const std::string& target, bool noDu
         return kRecTestFailed;
     }
     m.ring.reset(kRingSamples);
-    if (!m.fromFile && !m.openDevice()) {
+    if (!m.fromFile && !m.openDevice(input)) {
         m.closeDevice();
         finishPendingWave(m.wave, false);
         return kRecTestFailed;

@@ -7,7 +7,8 @@
 //    input. Its frame k is taken while the mixer renders output frame k of the playback, so the
 //    recorded file's frame 0 is the input at output frame 0: the offset between output and
 //    recording is 0 frames, with every driver (null device, PortAudio, AudioMode::Manual).
-//  - PortAudio's default input device: an input stream of its own. Its frames are taken from the
+//  - the chosen input device (by name; PortAudio's default input when none or gone): an input
+//    stream of its own. Its frames are taken from the
 //    first output block of the playback on; the take then lags the output by the device's input
 //    plus output latency (unknown to the engine, typically 10 to 50 ms).
 //
@@ -40,7 +41,7 @@ public:
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    // Main thread. `input`: "file:PATH", or empty for PortAudio's default input.
+    // Main thread. `input`: "file:PATH", a device name, or empty for PortAudio's default input.
     // Opens the input and the target's temporary file; the take begins with the next output
     // block after `roll(true)`. Any previous take is dropped.
     int arm(const std::string& input, const std::string& target, bool noDuplex);

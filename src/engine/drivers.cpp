@@ -21,7 +21,7 @@ public:
     }
     const char* name() const override { return "portaudio"; }
 
-    bool open(std::string& error)
+    bool open(std::string& error, const AudioWahl& wahl, std::string& fehlt)
     {
         PaError err = Pa_Initialize();
         if (err != paNoError) {
@@ -29,7 +29,12 @@ public:
             return false;
         }
         initialised_ = true;
-        const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+        PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+        if (!wahl.ausgang.empty()) {
+            const int gewaehlt = geraetIndex(wahl.hostApi, wahl.ausgang, false);
+            if (gewaehlt >= 0) device = gewaehlt;
+            else fehlt = wahl.ausgang;
+        }
         if (device == paNoDevice) {
             error = "no default output device";
             return false;
@@ -40,7 +45,7 @@ public:
         out.channelCount = 2;
         out.sampleFormat = paInt16;
         out.suggestedLatency = info ? info->defaultLowOutputLatency : 0.05;
-        err = Pa_OpenStream(&stream_, nullptr, &out, kSampleRate, 512, paClipOff, &PortAudioDriver::callback, this);
+        err = Pa_OpenStream(&stream_, nullptr, &out, kSampleRate, wahl.puffer > 0 ? unsigned(wahl.puffer) : 512u, paClipOff, &PortAudioDriver::callback, this);
         if (err != paNoError) {
             stream_ = nullptr;
             error = Pa_GetErrorText(err);
@@ -133,11 +138,17 @@ private:
 
 }  // namespace
 
-std::unique_ptr<OutputDriver> makePortAudioDriver(std::string& error)
+std::unique_ptr<OutputDriver> makePortAudioDriver(std::string& error, const AudioWahl& wahl, std::string& fehlt)
 {
     auto driver = std::make_unique<PortAudioDriver>();
-    if (!driver->open(error)) return nullptr;
+    if (!driver->open(error, wahl, fehlt)) return nullptr;
     return driver;
+}
+
+std::unique_ptr<OutputDriver> makePortAudioDriver(std::string& error)
+{
+    std::string fehlt;
+    return makePortAudioDriver(error, AudioWahl{}, fehlt);
 }
 
 std::unique_ptr<OutputDriver> makeNullDriver(int blockFrames) { return std::make_unique<NullDriver>(blockFrames); }

@@ -4,6 +4,7 @@
 // (render-to-file: the caller pumps frames; they land in a 16-bit wave file that replaces the
 // target only when it was written completely). Playback, export and tests differ only in the driver.
 
+#include "engine/geraete.h"
 #include "engine/sample_store.h"
 #include <atomic>
 #include <cstdint>
@@ -35,6 +36,9 @@ protected:
 
 // PortAudio's default output device; open() fails when there is none.
 std::unique_ptr<OutputDriver> makePortAudioDriver(std::string& error);
+// The chosen output device at the chosen buffer size; when it is not there, the default device
+// and `fehlt` set to its name. The stream runs at the engine's rate whatever `wahl.rate` says.
+std::unique_ptr<OutputDriver> makePortAudioDriver(std::string& error, const AudioWahl& wahl, std::string& fehlt);
 
 // The null device: renders blocks of `blockFrames` at real-time pace and throws them away.
 std::unique_ptr<OutputDriver> makeNullDriver(int blockFrames = 512);

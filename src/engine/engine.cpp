@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <sys/statvfs.h>
 #include <thread>
+#include <utility>
 
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
@@ -162,10 +163,14 @@ int Engine::Impl::openOutput()
         return 0;
     }
     if (mode != AudioMode::Null) {
-        std::string error;
-        driver = makePortAudioDriver(error);
+        std::string error, fehlt;
+        driver = makePortAudioDriver(error, options.geraet, fehlt);
         if (driver && !driver->start(&Impl::renderThunk, this)) driver.reset();
-        if (!driver) status |= kStatusNoOutput;  // no device and none was chosen
+        // A chosen device that is gone is reported by name, in place of the question about no output.
+        if (!options.geraet.ausgang.empty() && (!driver || !fehlt.empty()))
+            geraetMeldung = "The audio device \"" + options.geraet.ausgang + "\" is not available. Zelo plays through " +
+                            (driver ? "the default device." : "the null device (no sound).");
+        else if (!driver) status |= kStatusNoOutput;  // no device and none was chosen
     }
     if (!driver) {
         driver = makeNullDriver(512);
@@ -365,6 +370,24 @@ std::string Engine::AGetString(int index) const
 }
 
 void Engine::ASelectMic() {}
+
+void Engine::AudioWahlSetzen(const AudioWahl& wahl) { impl_->options.geraet = wahl; }
+
+std::string Engine::GeraetMeldung() { return std::exchange(impl_->geraetMeldung, {}); }
+
+int Engine::AusgabeNeuOeffnen()
+{
+    Impl& m = *impl_;
+    if (m.manual || m.initStatus < 0) return m.openOutput();
+    const bool mixes = !m.mainOwnsMixer();
+    m.setAudioMixes(false);
+    if (m.driver) m.driver->stop();
+    m.driver.reset();
+    m.initStatus = -1;
+    const int status = m.openOutput();
+    if (mixes) m.setAudioMixes(true);
+    return status;
+}
 
 void Engine::ASetPfad(const std::string& path) { impl_->dataPath = path; }
 
@@ -778,6 +801,7 @@ int Engine::ARecTest(const std::string& file)
     std::string input = impl_->options.input;
     if (input.empty())
         if (const char* env = std::getenv("ZELO_AUDIO_INPUT")) input = env;
+    if (input.empty()) input = impl_->options.geraet.eingang;
     return impl_->recorder.arm(input, file, impl_->noDuplex);
 }
 

@@ -11,6 +11,8 @@
 // thread. The audio thread and the decode worker are internal; they talk to this thread through
 // lock-free single-producer queues.
 
+#include "engine/geraete.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +43,8 @@ struct EngineOptions {
     // The recording input: "file:PATH" records a wave file (see engine/aufnahme.h); empty:
     // ZELO_AUDIO_INPUT when set, else PortAudio's default input device.
     std::string input;
+    // The chosen devices and buffer size; empty names: the defaults.
+    AudioWahl geraet;
 };
 
 // Where a play request's sound data lies: a whole file, or a slice of an open archive
@@ -83,6 +87,12 @@ public:
     int AInit(std::intptr_t window = 0);         // opens the output; status bits (kStatus*)
     std::string AGetString(int index) const;     // 0..2 engine files; 3..18 drum pad files (pad + 2)
     void ASelectMic();
+    // The devices the next `AInit` opens; the input takes effect at the next armed take.
+    void AudioWahlSetzen(const AudioWahl& wahl);
+    // Once after `AInit` or `AusgabeNeuOeffnen`: which chosen device was gone and what plays instead; else empty.
+    std::string GeraetMeldung();
+    // Closes the output and opens it again with the current choice (call only while nothing plays).
+    int AusgabeNeuOeffnen();
     void ASetPfad(const std::string& path);
     int AStop();                                 // all voices stop; returns status bits (bit 8: dropouts)
     void ADSoff();                               // the free-running drum machine and its preview off

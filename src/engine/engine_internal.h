@@ -136,6 +136,7 @@ struct Engine::Impl {
     // Output.
     std::unique_ptr<OutputDriver> driver;
     int initStatus = -1;
+    std::string geraetMeldung;  // the chosen output device was gone (once)
     bool nullDevice = true;
     bool manual = false;
     std::atomic<int> master{32767};

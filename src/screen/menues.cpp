@@ -72,6 +72,13 @@ QMenu* MenueFenster::DiskMenue(int art, int x, int y, QWidget* fenster, bool zei
         QObject::connect(act, &QAction::triggered, menue_.get(),
                          [this, art, nummer] { presetstart(art, nummer, aktionen, texte_); }, Qt::QueuedConnection);
     }
+    // The program's own settings entry comes after the disk commands, apart from them.
+    if (art == kMenueDisk && aktionen.audioGeraet) {
+        menue_->addSeparator();
+        QAction* act = menue_->addAction(QStringLiteral("Audio device..."));
+        QObject::connect(act, &QAction::triggered, menue_.get(), [this] { rufe(aktionen.audioGeraet); },
+                         Qt::QueuedConnection);
+    }
     if (zeigen) {
         const QPoint p = fenster ? fenster->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
         menue_->popup(p);

@@ -25,6 +25,7 @@ struct MenueAktionen {
     std::function<void()> waveImport;
     std::function<void()> waveExport;
     std::function<void()> aviExport;
+    std::function<void()> audioGeraet;  // the audio device dialog; unset: no entry
     // Web menu.
     std::function<void(const std::string& adresse)> webOeffnen;  // empty: the desktop's browser
     std::function<void()> archivOeffnen;   // stop everything, then the sound archive

@@ -7,6 +7,7 @@
 #include "library/catalog.h"
 #include "library/vorhoeren.h"
 #include "playback/aufnahme_steuerung.h"
+#include "playback/audio_geraet_dialog.h"
 #include "playback/import_anbindung.h"
 #include "playback/mix_anbindung.h"
 #include "playback/timer_schritt.h"
@@ -497,6 +498,10 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     };
     d.anzeige = installiereAnzeige(b, d.wiedergabe, d.song.mixEinstellungen, std::move(sicht));
     installiereMixBefehle(b, ma);
+    ma.menues.aktionen.audioGeraet = [this] {
+        audioGeraetWaehlen(fenster.get(), einstellungen, *engine, daten_ && daten_->play.Spielt,
+                           [this](const std::string& m) { Meldung(m, meldung::kNurOk | meldung::kWarnung, "Zelo"); });
+    };
     d.importAnbindung = std::make_unique<ImportAnbindung>();
     ImportAnbindung& ia = *d.importAnbindung;
     ia.dialoge = &ma.dialoge;
@@ -993,6 +998,7 @@ bool ZeloApp::EngineInit()
     if (profil.IstBrixa4) engine->ATyp(220);
     engine->ATyp(4);
     engine->ADevice(0);
+    engine->AudioWahlSetzen(audioWahlLesen(einstellungen));
     const int status = engine->AInit(static_cast<std::intptr_t>(fenster->winId()));
     // 2.
     if (teile.fadePufferInit) teile.fadePufferInit();
@@ -1006,6 +1012,7 @@ bool ZeloApp::EngineInit()
     // 5.
     const auto frage = [this](int t, int stil, int titel) { return Meldung(text(t), stil, text(titel)); };
     if (!pruefeEngineStatus(status, frage, [this] { MausNormal(); }, [this] { MausWarten(); })) return false;
+    if (const std::string m = engine->GeraetMeldung(); !m.empty()) Meldung(m, meldung::kNurOk | meldung::kWarnung, "Zelo");
     // 6: the file dialogs reach SpieleDatei directly; the data path.
     if (!soundDatenPfad.empty()) engine->ASetPfad(soundDatenPfad);
     // 7.

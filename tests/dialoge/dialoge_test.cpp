@@ -104,6 +104,29 @@ TEST(Menues, EntriesRouteToTheirCommands)
     }
 }
 
+TEST(Menues, AudioDeviceEntryEndsTheDiskMenuOnlyWhenSomeoneTakesIt)
+{
+    app();
+    const TextTabellen t = Texte();
+    int gerufen = 0;
+    for (const bool se2 : {false, true}) {
+        MenueFenster m(t, se2);
+        const auto zahl = MenueEintraege(kMenueDisk, t, se2).size();
+        // Nobody takes it: the disk menu is just the disk commands.
+        EXPECT_EQ(m.DiskMenue(kMenueDisk, 0, 0, nullptr, false)->actions().size(), qsizetype(zahl));
+        m.aktionen.audioGeraet = [&gerufen] { ++gerufen; };
+        const auto acts = m.DiskMenue(kMenueDisk, 0, 0, nullptr, false)->actions();
+        ASSERT_EQ(acts.size(), qsizetype(zahl + 2));
+        EXPECT_TRUE(acts[qsizetype(zahl)]->isSeparator());
+        EXPECT_EQ(acts.back()->text(), "Audio device...");
+        acts.back()->trigger();
+        QApplication::processEvents();
+        // The web menu never has it.
+        EXPECT_EQ(m.DiskMenue(kMenueWeb, 0, 0, nullptr, false)->actions().size(), 2);
+    }
+    EXPECT_EQ(gerufen, 2);
+}
+
 TEST(Menues, WebAddressKeepsAnExistingScheme)
 {
     TextTabellen t = Texte();

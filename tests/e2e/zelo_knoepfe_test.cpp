@@ -61,7 +61,10 @@ TEST_F(KnopfTest, FileMenuOpensInFrontOfTheWindowAtThePressAndTheWindowComesUpWh
     EXPECT_TRUE(menue->isVisible());
     EXPECT_EQ(stapel.angehoben, 0) << "the window was raised over its open menu";
     EXPECT_EQ(menue->pos(), app->fenster->mapToGlobal(druck)) << "the menu opens where the button was pressed";
-    EXPECT_EQ(menue->actions().size(), 5);
+    // The five disk commands, then apart from them the audio device entry.
+    ASSERT_EQ(menue->actions().size(), 7);
+    EXPECT_TRUE(menue->actions()[5]->isSeparator());
+    EXPECT_EQ(menue->actions()[6]->text(), "Audio device...");
 
     menue->hide();
     laufe(50);
