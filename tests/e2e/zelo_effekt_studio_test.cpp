@@ -39,6 +39,14 @@ double korrelation(const std::vector<float>& a, const std::vector<float>& b, std
 
 struct EffektStudioImProgramm : e2e::ProgrammFixture {
     void SetUp() override { starte("yes"); }
+    // The saved files lie in the product tree's save folder: they go with the test.
+    void TearDown() override
+    {
+        std::error_code ec;
+        for (const std::string& datei : gespeichert) std::filesystem::remove(datei, ec);
+        e2e::ProgrammFixture::TearDown();
+    }
+    std::vector<std::string> gespeichert;
     effects::Effekte& effekte() { return *dynamic_cast<effects::Effekte*>(app->subsysteme.effekte); }
     effects::EffektStudio& studio() { return *effekte().studio(); }
 
@@ -75,7 +83,9 @@ struct EffektStudioImProgramm : e2e::ProgrammFixture {
         const int vorher = neuesteDatei(0);
         klicke(obj::B_EffektSpeichern);
         laufe(200);
-        return neuesteDatei(vorher);
+        const int neu = neuesteDatei(vorher);
+        if (neu > 0) gespeichert.push_back(d().bibliothek.katalog[neu].Datei);
+        return neu;
     }
 };
 

@@ -13,6 +13,8 @@
 #include "support/stereo_welle.h"
 #include "support/temp_dir.h"
 
+#include "library/speicher_namen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -240,6 +242,29 @@ TEST(EffektStudio, NachTausendZweihundertNamenZaehltDasSpeichernWeiter)
     EXPECT_EQ(s.bib.katalog[nr].Name2, "Warm-1[effect]");
     EXPECT_EQ(s.bib.katalog[nr].Stamm, s.sample);
     EXPECT_EQ(s.bib.katalog[nr].Gruppe, 3);
+}
+
+TEST(EffektStudio, ZweiSpeicherndeZurSelbenZeitBekommenVerschiedeneNamen)
+{
+    // Two programs asking for the next name before either has written: the first takes its name
+    // by creating it, the second gets the next number; an unused name is given back.
+    StudioBuehne s;
+    const SpeicherName a = NaechsterSpeicherName(s.saveOrdner(), "time");
+    const SpeicherName b = NaechsterSpeicherName(s.saveOrdner(), "time");
+    EXPECT_EQ(a.pfad, s.saveOrdner() + "time001.wav");
+    EXPECT_EQ(b.pfad, s.saveOrdner() + "time002.wav");
+    EXPECT_TRUE(a.reserviert && b.reserviert);
+    SpeicherNameFreigeben(b);
+    EXPECT_FALSE(fs::exists(b.pfad));
+    std::ofstream(a.pfad) << "written";
+    SpeicherNameFreigeben(a);
+    EXPECT_EQ(bytes(a.pfad), "written") << "a written save is never given back";
+    // A save that fails after taking its name leaves no empty file behind: the working file is gone.
+    StudioBuehne f;
+    ASSERT_TRUE(f.studio->SampleGezogen(f.sample));
+    fs::remove(f.studio->EffektDatei());
+    EXPECT_EQ(f.studio->TimeEffektSave("effekt"), 0);
+    EXPECT_FALSE(fs::exists(f.saveOrdner() + "effect001.wav"));
 }
 
 TEST(EffektStudio, DerNameFolgtDemMixUndZaehltDieZweitnamen)

@@ -338,7 +338,8 @@ int EffektStudio::TimeEffektSave(const std::string& modus)
         }
         if (!belegt) break;
     }
-    const auto fertig = [this](int nr) {
+    const auto fertig = [this, &ziel](int nr) {
+        if (nr <= 0) SpeicherNameFreigeben(ziel);
         if (a_.zeiger) a_.zeiger("normal");
         return nr;
     };
