@@ -9,6 +9,7 @@
 #include "controls/regler_steuerung.h"
 #include "library/catalog.h"
 #include "playback/import_anbindung.h"
+#include "playback/mix_anbindung.h"
 #include "screen/objekte.h"
 #include "studios/stretch/stretch_studio.h"
 #include "studios/stretch/tempo_dialog.h"
@@ -218,6 +219,58 @@ TEST_F(StretchWeg, ThreeSelectedSamplesGiveThreeDerivedFilesAndTheClosingMessage
     EXPECT_EQ(meldungen.back(), b().data.text(262));
     EXPECT_EQ(titel.back(), b().data.text(260));
     EXPECT_FALSE(b().SzeneAktiv(szene::Timestretch));
+}
+
+// The saved sample is a loop at the song's tempo: placed on bars 1 and 4 of a new arrangement and
+// exported, it sounds from exactly those bars' first frames for two bars each, silent between.
+TEST_F(StretchWeg, TheSavedLoopPlaysInAnExportAtTheBarsItWasPlacedOn)
+{
+    const int s = loop("sinusexport", kZweiTakte90);
+    aufStretchZiehen(s);
+    ASSERT_TRUE(b().SzeneAktiv(szene::Timestretch));
+    tempiTippen("90", "140");
+    klicke(obj::B_StretchSpeichern);
+    laufe(100);
+    const std::vector<int> neu = neueSamples(s);
+    ASSERT_EQ(neu.size(), 1u);
+
+    ::setenv("ZELO_TEST_ANSWER", "yes", 1);
+    taste(Qt::Key_N, Qt::ControlModifier);
+    laufe(100);
+    ASSERT_EQ(e2e::alleBloecke(d(), app->profil), 0);
+    ASSERT_EQ(d().song.AktuellesTempo, 140);
+    ASSERT_EQ(d().laengen.Takte(neu[0]), 2) << "the saved loop counts as two bars";
+    for (int takt : {1, 4}) ASSERT_GE(d().song.spuren.BlockSetzen(1, takt * TicksProTakt, neu[0]), 0);
+
+    const std::string wav = ablage.filePath("stretch_export.wav").toStdString();
+    d().mixAnbindung->export_.Dialog = [&](std::int64_t, const std::string&) { return wav; };
+    taste(Qt::Key_E, Qt::ControlModifier);
+    for (int i = 0; i < 6000 && d().play.RenderModus; ++i) laufe(20);
+    ASSERT_FALSE(d().play.RenderModus) << "the render ends";
+    const e2e::Welle w = e2e::liesWelle(wav);
+    constexpr std::int64_t kTakt = 75600;  // one bar at 140 BPM
+    ASSERT_EQ(w.info.frames, 6 * kTakt);
+
+    // Frames whose left sample is above a small threshold, and the first of each sounding run.
+    auto laut = [&](std::int64_t f) { return std::abs(int(w.samples[std::size_t(2 * f)])) > 300; };
+    auto ersterLauter = [&](std::int64_t von, std::int64_t bis) {
+        for (std::int64_t f = von; f < bis; ++f)
+            if (laut(f)) return f;
+        return std::int64_t(-1);
+    };
+    EXPECT_EQ(ersterLauter(0, kTakt), -1) << "bar 0 is silent";
+    EXPECT_NEAR(double(ersterLauter(0, 3 * kTakt)), double(kTakt), 2.0) << "the first block starts on bar 1";
+    EXPECT_EQ(ersterLauter(3 * kTakt + 2, 4 * kTakt - 2), -1) << "bar 3 is silent";
+    EXPECT_NEAR(double(ersterLauter(3 * kTakt, 6 * kTakt)), double(4 * kTakt), 2.0) << "the second starts on bar 4";
+
+    // Within each block the loop's pitch is kept: 440 Hz by its rising zero crossings.
+    for (std::int64_t anfang : {kTakt, 4 * kTakt}) {
+        int steigend = 0;
+        const std::int64_t von = anfang + 4410, bis = anfang + 2 * kTakt - 4410;
+        for (std::int64_t f = von + 1; f < bis; ++f)
+            if (w.samples[std::size_t(2 * (f - 1))] < 0 && w.samples[std::size_t(2 * f)] >= 0) ++steigend;
+        EXPECT_NEAR(steigend * 44100.0 / double(bis - von), 440.0, 2.0) << "block at frame " << anfang;
+    }
 }
 
 struct SchaetzFall {
