@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ namespace fs = std::filesystem;
 using namespace zelo;
 
 constexpr int kPadFrames = 13230;  // 0.3 s
+
+// CPU seconds of the whole process: the pads are spread over worker threads, and on a shared
+// machine the wall clock says little.
+double prozessZeit()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // A decaying tone like a drum hit.
 std::vector<float> schlag(int pad)
@@ -50,13 +60,18 @@ void Render16PadsWithEffects(benchmark::State& state)
     for (int p = 1; p <= 16; ++p) dateien.push_back((ordner / ("zsfpad" + std::to_string(p) + ".wav")).string());
     std::vector<std::vector<float>> quellen;
     for (int p = 1; p <= 16; ++p) quellen.push_back(schlag(p));
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int p = 1; p <= 16; ++p)
             writeWave16(dateien[size_t(p - 1)], quellen[size_t(p - 1)].data(), kPadFrames);
         state.ResumeTiming();
+        const double cpu0 = prozessZeit();
         benchmark::DoNotOptimize(drums::PadsEffektRendern(dateien, ordner.string(), e));
+        cpu += prozessZeit() - cpu0;
     }
+    // CPU milliseconds of all threads for the sixteen pads.
+    state.counters["cpu_ms_all_threads"] = 1000.0 * cpu / double(state.iterations());
     fs::remove_all(ordner);
 }
 BENCHMARK(Render16PadsWithEffects)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <thread>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "effects/effekt_kette.h"
 #include "effects/effekt_render.h"
 #include "engine/engine.h"
 #include "engine/sample_store.h"
@@ -26,7 +28,10 @@ bool ImOrdner(const std::string& datei, const std::string& ordner)
     return d.parent_path() == o;
 }
 
-bool PadEffektRendern(const std::string& datei, const std::string& ordner, const effects::EffektEinstellungen& e)
+namespace {
+
+bool rendernMit(effects::EffektKette& kette, const std::string& datei, const std::string& ordner,
+                const effects::EffektEinstellungen& e)
 {
     if (!ImOrdner(datei, ordner)) return false;
     const DecodeResult ein = decodeSample(SampleSource{datei, 0, 0});
@@ -34,8 +39,24 @@ bool PadEffektRendern(const std::string& datei, const std::string& ordner, const
     const auto frames = static_cast<std::int64_t>(ein.samples.size() / 2);
     if (frames <= 0) return false;
     // The chain stops at the pad's tail limit instead of rendering a tail that is cut anyway.
-    std::vector<float> aus = effects::effektRendern(e, ein.samples.data(), frames, 512, kPadTailHoechstens);
+    std::vector<float> aus = effects::effektRendern(kette, e, ein.samples.data(), frames, kPadTailHoechstens);
     return writeWave16(datei, aus.data(), static_cast<std::int64_t>(aus.size() / 2));
+}
+
+// A chain for blocks of 512 frames; its buffers (seconds of echo and reverb) are set up once per
+// thread, not once per pad.
+std::unique_ptr<effects::EffektKette> neueKette()
+{
+    auto kette = std::make_unique<effects::EffektKette>();
+    kette->vorbereiten(512);
+    return kette;
+}
+
+}  // namespace
+
+bool PadEffektRendern(const std::string& datei, const std::string& ordner, const effects::EffektEinstellungen& e)
+{
+    return rendernMit(*neueKette(), datei, ordner, e);
 }
 
 std::vector<bool> PadsEffektRendern(const std::vector<std::string>& dateien, const std::string& ordner,
@@ -45,7 +66,11 @@ std::vector<bool> PadsEffektRendern(const std::vector<std::string>& dateien, con
     std::vector<char> ok(n, 0);
     std::atomic<std::size_t> naechste{0};
     auto arbeiten = [&] {
-        for (std::size_t i; (i = naechste.fetch_add(1)) < n;) ok[i] = PadEffektRendern(dateien[i], ordner, e) ? 1 : 0;
+        std::unique_ptr<effects::EffektKette> kette;
+        for (std::size_t i; (i = naechste.fetch_add(1)) < n;) {
+            if (!kette) kette = neueKette();
+            ok[i] = rendernMit(*kette, dateien[i], ordner, e) ? 1 : 0;
+        }
     };
     // Each pad's chain works alone; the processors share the pads.
     const std::size_t helfer =

@@ -10,9 +10,16 @@ namespace zelo::effects {
 std::vector<float> effektRendern(const EffektEinstellungen& e, const float* stereo, std::int64_t frames,
                                  int blockFrames, std::int64_t tailHoechstens)
 {
-    blockFrames = std::max(blockFrames, 1);
     EffektKette kette;
-    kette.vorbereiten(blockFrames);
+    kette.vorbereiten(std::max(blockFrames, 1));
+    return effektRendern(kette, e, stereo, frames, tailHoechstens);
+}
+
+std::vector<float> effektRendern(EffektKette& kette, const EffektEinstellungen& e, const float* stereo,
+                                 std::int64_t frames, std::int64_t tailHoechstens)
+{
+    const int blockFrames = std::max(kette.maxFrames(), 1);
+    kette.zuruecksetzen();
     kette.setzen(e);
     kette.sofort();
     const std::int64_t vorlauf = kette.latenz();  // output frames that come before the input's first

@@ -191,7 +191,8 @@ TEST(DrumRendern, ThePadsSoundWithTheDrumEffectsAsTheSceneShowsThem)
     }
 }
 
-// Several pads rendered at once give the same files as one after the other.
+// Several pads rendered at once (each worker reusing its chain) give the same files as one
+// after the other with a new chain each.
 TEST(DrumRendern, PadsRenderedTogetherEqualPadsRenderedOneByOne)
 {
     DrumBuehne s;
