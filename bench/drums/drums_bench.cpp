@@ -1,7 +1,8 @@
 // Drum machine benchmarks:
 //  - Render16PadsWithEffects: sixteen pad files of 0.3 s each processed through the drum effects
 //    (equalizer, echo, reverb, overdrive on; the file grows by the tail, at most 4 s), as after a
-//    change of the drum effects. Goal: under 200 ms for all sixteen (the Time column).
+//    change of the drum effects. Goal: under 200 ms for all sixteen; the pads are spread over
+//    the processors, so cpu_ms_all_threads is the figure on a busy machine, Time on a quiet one.
 #include "drums/drum_render.h"
 #include "effects/einstellungen/effekt_aus_speicher.h"
 #include "engine/sample_store.h"
