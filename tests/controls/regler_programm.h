@@ -14,7 +14,7 @@
 #include "screen/laden.h"
 #include "base/edition.h"
 
-#include "controls/qt_app.h"
+#include "support/qt_app.h"
 #include "support/dienst_doubles.h"
 
 #include <QMouseEvent>

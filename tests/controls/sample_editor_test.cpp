@@ -8,7 +8,7 @@
 #include "screen/bildschirm.h"
 #include "base/edition.h"
 
-#include "controls/qt_app.h"
+#include "support/qt_app.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -12,7 +12,7 @@
 #include "base/edition.h"
 
 #include "../engine/engine_test_util.h"
-#include "controls/qt_app.h"
+#include "support/qt_app.h"
 #include "support/dienst_doubles.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ struct Pult {
     explicit Pult(const char* titel, Engine* engine = nullptr, OutputStage* stufe = nullptr)
         : profil(profileForTitle(titel)), song(profil)
     {
-        app();
+        test::app();
         b = std::make_unique<Bildschirm>(data, BildOrt{"/nirgends/", 'I'}, BildschirmEdition{}, [this] { return uhr; });
         data.objekte.HoechsteObjektnummer = 2000;
         data.start.QAbstand = 8;

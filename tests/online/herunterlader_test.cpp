@@ -2,7 +2,7 @@
 // requests each case costs; names taken from addresses.
 #include "online/datei_name.h"
 #include "online/herunterlader.h"
-#include "online/qt_app.h"
+#include "support/qt_app.h"
 #include "support/http_testserver.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ QStringList dateienIn(const QString& ordner)
 
 // The application exists before the server and the downloader of a test.
 struct MitApp {
-    MitApp() { test::onlineApp(); }
+    MitApp() { test::app(); }
 };
 
 struct HerunterladerTest : ::testing::Test, MitApp {

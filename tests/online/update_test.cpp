@@ -1,7 +1,7 @@
 // The update's signature check with a key pair made at test time, its start without a shell
 // and without arguments, and the starts at which the question is due.
 #include "base/edition.h"
-#include "online/qt_app.h"
+#include "support/qt_app.h"
 #include "online/update.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ TEST(UpdateSignatur, OnlyTheRightKeyOverTheUntouchedFilePasses)
 
 TEST(UpdateStart, TheProgramRunsOnItsOwnWithoutArgumentsAndOnlyItsOwnerMayRunIt)
 {
-    test::onlineApp();
+    test::app();
     QTemporaryDir ordner;
     const std::string datei = ordner.filePath("calvo_update1.exe").toStdString();
     schreibe(datei, "#!/bin/sh\necho $# > marker\n");

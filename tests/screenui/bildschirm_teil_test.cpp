@@ -3,7 +3,7 @@
 // connection is gone sees nothing, also when it goes during an event or after the screen.
 #include "screen/bildschirm.h"
 
-#include "screenui/qt_app.h"
+#include "support/qt_app.h"
 
 #include <QApplication>
 
@@ -24,7 +24,7 @@ struct LeererSchirm {
 
     LeererSchirm()
     {
-        app();
+        test::app();
         data.layout = LayoutZustand{};
         data.objekte.HoechsteObjektnummer = 2000;
         b = std::make_unique<Bildschirm>(data, BildOrt{"/nirgends/", 'I'}, BildschirmEdition{},

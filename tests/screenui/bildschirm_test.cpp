@@ -2,7 +2,7 @@
 // scene commands, track switch mirrors, transpose pairs, text shortening.
 #include "screen/bildschirm.h"
 
-#include "screenui/qt_app.h"
+#include "support/qt_app.h"
 
 #include <QApplication>
 
@@ -33,7 +33,7 @@ struct Screen {
 
     Screen()
     {
-        app();
+        test::app();
         data.layout = LayoutZustand{};
         b = std::make_unique<Bildschirm>(data, BildOrt{"/nirgends/", 'I'}, BildschirmEdition{}, [this] { return uhr; });
         zeugeVerbindung = b->teile.anmelden(TeilRang::Anwendung, zeuge);

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screenui/qt_app.h"
+#include "support/qt_app.h"
 
 namespace zelo {
 namespace {
@@ -30,7 +30,7 @@ int taste(QzBox& box, int key)
 
 TEST(MeldungBox, StylesCaptionsAndResults)
 {
-    app();
+    test::app();
     TextTabellen t = texte();
     const struct {
         int stil;
@@ -64,7 +64,7 @@ TEST(MeldungBox, StylesCaptionsAndResults)
 
 TEST(MeldungBox, EmptyTitleAndKeys)
 {
-    app();
+    test::app();
     TextTabellen t = texte();
     std::string titel;
     MsgBox2(t, "x", 0, "", false, [&](QzBox& box) { titel = box.windowTitle().toStdString(); return 0; });
@@ -79,7 +79,7 @@ TEST(MeldungBox, EmptyTitleAndKeys)
 
 TEST(MeldungBox, LayoutRules)
 {
-    app();
+    test::app();
     QzBox box(false);
     const int standard = static_cast<int>(std::lround(7000.0 / box.twipsX()));
     box.SetButtons("a", "bb", "", "dd");

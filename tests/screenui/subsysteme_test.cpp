@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screenui/qt_app.h"
+#include "support/qt_app.h"
 
 #include <functional>
 #include <memory>
@@ -25,7 +25,7 @@ struct Schirm {
 
     Schirm()
     {
-        app();
+        test::app();
         data.layout = LayoutZustand{};
         b = std::make_unique<Bildschirm>(data, BildOrt{"/nirgends/", 'I'}, BildschirmEdition{}, [] { return 100000u; });
         b->hooks.PanKnoepfe = [this](const std::string& c) { pan.push_back(c); };
