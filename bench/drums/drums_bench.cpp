@@ -7,11 +7,12 @@
 #include "effects/einstellungen/effekt_aus_speicher.h"
 #include "engine/sample_store.h"
 
+#include "support/cpu_zeit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,14 +24,6 @@ using namespace zelo;
 
 constexpr int kPadFrames = 13230;  // 0.3 s
 
-// CPU seconds of the whole process: the pads are spread over worker threads, and on a shared
-// machine the wall clock says little.
-double prozessZeit()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // A decaying tone like a drum hit.
 std::vector<float> schlag(int pad)
@@ -67,9 +60,9 @@ void Render16PadsWithEffects(benchmark::State& state)
         for (int p = 1; p <= 16; ++p)
             writeWave16(dateien[size_t(p - 1)], quellen[size_t(p - 1)].data(), kPadFrames);
         state.ResumeTiming();
-        const double cpu0 = prozessZeit();
+        const double cpu0 = zelo::bench::cpuSekunden();
         benchmark::DoNotOptimize(drums::PadsEffektRendern(dateien, ordner.string(), e));
-        cpu += prozessZeit() - cpu0;
+        cpu += zelo::bench::cpuSekunden() - cpu0;
     }
     // CPU milliseconds of all threads for the sixteen pads.
     state.counters["cpu_ms_all_threads"] = 1000.0 * cpu / double(state.iterations());

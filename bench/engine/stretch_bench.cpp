@@ -4,23 +4,16 @@
 #include "engine/stretch_render.h"
 #include "engine/stretch_stimme.h"
 
+#include "support/cpu_zeit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// CPU seconds of the whole process (Rubber Band may work on threads of its own): on a shared
-// machine the wall clock says little.
-double prozessZeit()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 constexpr std::int64_t kZweiTakte = 2 * 4 * 60 * 44100 / 140;  // two bars at 140 BPM
 
@@ -43,7 +36,7 @@ std::vector<float> schleife()
 void BM_StretchOffline(benchmark::State& state)
 {
     const std::vector<float> ein = schleife();
-    const double cpu0 = prozessZeit();
+    const double cpu0 = zelo::bench::cpuSekunden();
     for (auto _ : state) {
         std::vector<float> aus = zelo::stretchBerechnen(ein.data(), kZweiTakte, 1.5);
         benchmark::DoNotOptimize(aus.data());
@@ -51,7 +44,7 @@ void BM_StretchOffline(benchmark::State& state)
     // Seconds of sound per second of work (wall clock, and CPU time of the process).
     const double ton = double(kZweiTakte) / 44100.0 * double(state.iterations());
     state.counters["x_realtime"] = benchmark::Counter(ton, benchmark::Counter::kIsRate);
-    state.counters["x_realtime_cpu"] = ton / (prozessZeit() - cpu0);
+    state.counters["x_realtime_cpu"] = ton / (zelo::bench::cpuSekunden() - cpu0);
 }
 BENCHMARK(BM_StretchOffline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -62,7 +55,7 @@ void BM_StretchLiveCallback(benchmark::State& state)
     stimme.setVerhaeltnis(1.5);
     stimme.laden(std::make_shared<const std::vector<float>>(schleife()), true);
     std::vector<float> buf(2 * 512);
-    const double cpu0 = prozessZeit();
+    const double cpu0 = zelo::bench::cpuSekunden();
     for (auto _ : state) {
         std::fill(buf.begin(), buf.end(), 0.0f);
         stimme.process(buf.data(), 512);
@@ -70,7 +63,7 @@ void BM_StretchLiveCallback(benchmark::State& state)
     }
     state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * 512.0 / 44100.0,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["budget_share_cpu"] = (prozessZeit() - cpu0) / (double(state.iterations()) * 512.0 / 44100.0);
+    state.counters["budget_share_cpu"] = (zelo::bench::cpuSekunden() - cpu0) / (double(state.iterations()) * 512.0 / 44100.0);
 }
 BENCHMARK(BM_StretchLiveCallback)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

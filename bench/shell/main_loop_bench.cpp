@@ -4,6 +4,8 @@
 // whole process's (audio and decoding threads included), "plays" is 1 when the song still
 // played at the end. Argument 1 is the program's loop; argument 0 the same loop with its wait
 // for messages taken out, the spinning loop it replaced, for comparison.
+#include "support/cpu_zeit.h"
+
 #include <benchmark/benchmark.h>
 
 #include "shell/application.h"
@@ -20,13 +22,6 @@
 #include <memory>
 
 namespace {
-
-double cpuSekunden(clockid_t uhr)
-{
-    timespec t{};
-    clock_gettime(uhr, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 QApplication& qtApp()
 {
@@ -76,13 +71,13 @@ void BM_DemoSongPlays10s(benchmark::State& state)
         laufe(0.5);
         taste(*app, Qt::Key_Space);
         laufe(0.5);
-        const double haupt0 = cpuSekunden(CLOCK_THREAD_CPUTIME_ID);
-        const double prozess0 = cpuSekunden(CLOCK_PROCESS_CPUTIME_ID);
+        const double haupt0 = zelo::bench::cpuSekunden(CLOCK_THREAD_CPUTIME_ID);
+        const double prozess0 = zelo::bench::cpuSekunden(CLOCK_PROCESS_CPUTIME_ID);
         const auto wand0 = Uhr::now();
         laufe(10.0);
         const double wand = std::chrono::duration<double>(Uhr::now() - wand0).count();
-        state.counters["main_cpu_pct"] = 100.0 * (cpuSekunden(CLOCK_THREAD_CPUTIME_ID) - haupt0) / wand;
-        state.counters["process_cpu_pct"] = 100.0 * (cpuSekunden(CLOCK_PROCESS_CPUTIME_ID) - prozess0) / wand;
+        state.counters["main_cpu_pct"] = 100.0 * (zelo::bench::cpuSekunden(CLOCK_THREAD_CPUTIME_ID) - haupt0) / wand;
+        state.counters["process_cpu_pct"] = 100.0 * (zelo::bench::cpuSekunden(CLOCK_PROCESS_CPUTIME_ID) - prozess0) / wand;
         state.counters["plays"] = app->schleife.Spielt ? 1 : 0;
         app->AllStop();
         app.reset();
