@@ -88,6 +88,15 @@ Material& material()
     return m;
 }
 
+// The engine driven by the benchmark's own calls, its temporary files beside the material.
+EngineOptions manualOptions(const Material& m)
+{
+    EngineOptions options;
+    options.tempDir = m.folder.string();
+    options.audio = AudioMode::Manual;
+    return options;
+}
+
 void boosterOn(OutputStage& stage)
 {
     const float bands[10] = {0.7f, 0.65f, 0.55f, 0.5f, 0.45f, 0.5f, 0.55f, 0.6f, 0.65f, 0.7f};
@@ -110,10 +119,7 @@ void setUpTracks(Engine& e)
 void BM_Render32Tracks(benchmark::State& state)
 {
     Material& m = material();
-    EngineOptions options;
-    options.tempDir = m.folder.string();
-    options.audio = AudioMode::Manual;
-    Engine engine(options);
+    Engine engine(manualOptions(m));
     OutputStage stage(engine);
     boosterOn(stage);
     const std::int64_t seconds = 60;
@@ -151,10 +157,7 @@ BENCHMARK(BM_Render32Tracks)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_Callback512With32Voices(benchmark::State& state)
 {
     Material& m = material();
-    EngineOptions options;
-    options.tempDir = m.folder.string();
-    options.audio = AudioMode::Manual;
-    Engine engine(options);
+    Engine engine(manualOptions(m));
     OutputStage stage(engine);
     boosterOn(stage);
     std::vector<std::int16_t> buffer(512 * 2);
@@ -198,10 +201,7 @@ BENCHMARK(BM_Callback512With32Voices)->Unit(benchmark::kMicrosecond)->MinTime(2.
 void BM_DrumSequencer512At180Bpm(benchmark::State& state)
 {
     Material& m = material();
-    EngineOptions options;
-    options.tempDir = m.folder.string();
-    options.audio = AudioMode::Manual;
-    Engine engine(options);
+    Engine engine(manualOptions(m));
     OutputStage stage(engine);
     static std::vector<std::int16_t> takte(1003 * 17, -1);  // every pad on every step of every bar
     engine.RpDrum("Adrum", takte.data(), 0);
