@@ -5,15 +5,20 @@
 
 namespace zelo {
 
-void EffektStimme::starten(const SampleData* daten, bool schleife, std::uint64_t generation)
+void EffektStimme::starten(const SampleData* daten, bool schleife, std::uint64_t generation, int blockFrames,
+                           const EffektBlock& erster)
 {
     spielt_.store(true, std::memory_order_release);
-    befehle_.push(Befehl{Befehl::Start, daten, schleife, generation});
+    // Blocks left over from an earlier start are not this start's.
+    EffektBlock alt;
+    while (bloecke_.pop(alt)) {
+    }
+    befehle_.push(Befehl{Befehl::Start, daten, schleife, generation, std::max(blockFrames, 0), erster});
 }
 
-void EffektStimme::stoppen() { befehle_.push(Befehl{Befehl::Stop, nullptr, false, 0}); }
+void EffektStimme::stoppen() { befehle_.push(Befehl{Befehl::Stop, nullptr, false, 0, 0, EffektBlock{}}); }
 
-void EffektStimme::schleife(bool an) { befehle_.push(Befehl{Befehl::Schleife, nullptr, an, 0}); }
+void EffektStimme::schleife(bool an) { befehle_.push(Befehl{Befehl::Schleife, nullptr, an, 0, 0, EffektBlock{}}); }
 
 void EffektStimme::befehleNehmen()
 {
@@ -26,6 +31,15 @@ void EffektStimme::befehleNehmen()
             nachlauf_ = -1;
             ausblenden_ = -1;
             schleife_ = b.an;
+            blockFrames_ = b.blockFrames;
+            blockJetzt_ = b.erster;
+            blockJetzt_.ende = false;
+            blockRest_ = blockFrames_;
+            quellPos_ = 0.0;
+            gainIst_ = b.erster.gain;
+            endet_ = false;
+            position_.store(0, std::memory_order_release);
+            if (blockFrames_ > 0) enden_.push(blockFrames_);  // the first block's end, one block ahead
             spielt_.store(true, std::memory_order_release);  // an old voice may have just ended
             if (StimmenFilter* f = filter_.load(std::memory_order_acquire)) f->neuStart();
             genommen_.store(b.generation, std::memory_order_release);
@@ -39,11 +53,91 @@ void EffektStimme::befehleNehmen()
     }
 }
 
+void EffektStimme::blockBeginnen()
+{
+    EffektBlock b;
+    if (bloecke_.pop(b)) {
+        blockJetzt_ = b;
+    } else {
+        // No settings arrived in time: the block goes on as the one before.
+        blockJetzt_.neuStart = false;
+        blockJetzt_.ende = false;
+    }
+    if (blockJetzt_.ende) {
+        endet_ = true;
+        blockJetzt_.gain = 0.0f;
+    }
+    if (blockJetzt_.neuStart) quellPos_ = 0.0;
+    blockRest_ = blockFrames_;
+    enden_.push(gespielt_ + blockFrames_);  // reported as it begins: one block ahead
+}
+
+void EffektStimme::blockQuelle(float* blk, float* gain, int frames)
+{
+    const std::int64_t laenge = daten_->frames;
+    const float* quelle = daten_->data();
+    const float schritt = 1.0f / float(kGainRampe);
+    for (int i = 0; i < frames; ++i) {
+        if (blockRest_ <= 0) {
+            gespielt_ += i;  // the block's end as a frame of the voice
+            blockBeginnen();
+            gespielt_ -= i;
+        }
+        --blockRest_;
+        float l = 0.0f, r = 0.0f;
+        if (!endet_ && laenge > 0) {
+            if (quellPos_ >= double(laenge) && schleife_) quellPos_ = std::fmod(quellPos_, double(laenge));
+            if (quellPos_ < double(laenge)) {
+                const auto k = static_cast<std::int64_t>(quellPos_);
+                const float t = float(quellPos_ - double(k));
+                const std::int64_t k2 = k + 1 < laenge ? k + 1 : (schleife_ ? 0 : k);
+                l = quelle[2 * k] + (quelle[2 * k2] - quelle[2 * k]) * t;
+                r = quelle[2 * k + 1] + (quelle[2 * k2 + 1] - quelle[2 * k + 1]) * t;
+                quellPos_ += double(blockJetzt_.rate);
+            }
+        }
+        blk[2 * i] = l;
+        blk[2 * i + 1] = r;
+        // A new gain ramps in over a few frames from the block's first, so a pause never clicks.
+        const float ziel = blockJetzt_.gain;
+        if (gainIst_ < ziel) gainIst_ = std::min(ziel, gainIst_ + schritt * std::max(ziel, 1.0f));
+        else if (gainIst_ > ziel) gainIst_ = std::max(ziel, gainIst_ - schritt * std::max(gainIst_, 1.0f));
+        gain[i] = gainIst_;
+    }
+}
+
 void EffektStimme::render(float* out, int frames)
 {
     befehleNehmen();
     if (!daten_) return;
     float* blk = block_.data();
+    if (blockFrames_ > 0) {
+        blockQuelle(blk, gains_.data(), frames);
+        StimmenFilter* f = filter_.load(std::memory_order_acquire);
+        if (f) f->process(blk, frames);
+        bool ende = false;
+        for (int i = 0; i < frames; ++i) {
+            float g = gains_[std::size_t(i)];
+            if (ausblenden_ >= 0) {
+                if (ausblenden_ == 0) {
+                    ende = true;
+                    break;
+                }
+                g *= float(ausblenden_) / float(kAusblendFrames);
+                --ausblenden_;
+            }
+            out[2 * i] += blk[2 * i] * g;
+            out[2 * i + 1] += blk[2 * i + 1] * g;
+        }
+        gespielt_ += frames;
+        position_.store(gespielt_, std::memory_order_release);
+        // An ended voice stops once its gain has come down.
+        if (ende || (endet_ && gainIst_ <= 0.0f)) {
+            daten_ = nullptr;
+            spielt_.store(false, std::memory_order_release);
+        }
+        return;
+    }
     const std::int64_t laenge = daten_->frames;
     const float* quelle = daten_->data();
     for (int i = 0; i < frames; ++i) {
@@ -89,6 +183,7 @@ void EffektStimme::render(float* out, int frames)
         }
     }
     gespielt_ += frames;
+    position_.store(gespielt_, std::memory_order_release);
     if (ende) {
         daten_ = nullptr;
         spielt_.store(false, std::memory_order_release);

@@ -34,14 +34,28 @@ public:
     virtual int stilleFenster() const { return 0; }
 };
 
+// The settings of one block of the block mode. Plain data.
+struct EffektBlock {
+    float rate = 1.0f;      // wave frames per output frame
+    float gain = 1.0f;      // after the filter; 0 is a pause
+    bool neuStart = false;  // the wave starts again at the block's first frame
+    bool ende = false;      // the voice ends where this block would begin
+};
+
 class EffektStimme {
 public:
     static constexpr int kAusblendFrames = 441;   // 10 ms
     static constexpr int kStilleFrames = 44100;   // tail ends after a quiet second
     static constexpr int kNachlaufHoechstens = 441000;
+    static constexpr int kGainRampe = 64;  // frames over which a block's gain changes
 
-    // Main thread.
-    void starten(const SampleData* daten, bool schleife, std::uint64_t generation);
+    // Main thread. `blockFrames` above 0 plays in block mode, `erster` being the first block.
+    void starten(const SampleData* daten, bool schleife, std::uint64_t generation, int blockFrames = 0,
+                 const EffektBlock& erster = {});
+    // The next block's settings (block mode); false when too many wait.
+    bool blockSetzen(const EffektBlock& b) { return bloecke_.push(b); }
+    // Frames the voice has played since its start.
+    std::int64_t position() const { return position_.load(std::memory_order_acquire); }
     void stoppen();
     void schleife(bool an);
     void filter(StimmenFilter* f) { filter_.store(f, std::memory_order_release); }
@@ -60,11 +74,18 @@ private:
         const SampleData* daten = nullptr;
         bool an = false;
         std::uint64_t generation = 0;
+        int blockFrames = 0;
+        EffektBlock erster;
     };
     void befehleNehmen();
+    void blockBeginnen();
+    // Block mode: fills `frames` of the wave at the blocks' rates and the gains after the filter.
+    void blockQuelle(float* blk, float* gain, int frames);
 
     SpscQueue<Befehl, 64> befehle_;
     SpscQueue<std::int64_t, 256> enden_;
+    SpscQueue<EffektBlock, 64> bloecke_;
+    std::atomic<std::int64_t> position_{0};
     std::atomic<StimmenFilter*> filter_{nullptr};
     std::atomic<bool> spielt_{false};
     std::atomic<std::uint64_t> genommen_{0};
@@ -78,6 +99,14 @@ private:
     int ausblenden_ = -1;         // frames left of the stop's fade; -1 none
     bool schleife_ = false;
     std::array<float, 2 * kMaxBlockFrames> block_{};
+    // Block mode (audio thread only).
+    int blockFrames_ = 0;         // 0: the wave's passes are the blocks
+    int blockRest_ = 0;           // frames left in the current block
+    EffektBlock blockJetzt_;      // the current block's settings
+    double quellPos_ = 0.0;       // frame of the wave, fractional
+    float gainIst_ = 1.0f;        // the gain now, ramping to the block's
+    bool endet_ = false;          // an `ende` block has begun
+    std::array<float, kMaxBlockFrames> gains_{};
 };
 
 }  // namespace zelo

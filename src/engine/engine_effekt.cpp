@@ -6,7 +6,9 @@
 
 namespace zelo {
 
-int Engine::EffektStarten(const std::string& file, bool loop)
+int Engine::EffektStarten(const std::string& file, bool loop) { return EffektStarten(file, loop, 0, EffektBlock{}); }
+
+int Engine::EffektStarten(const std::string& file, bool loop, int blockFrames, const EffektBlock& erster)
 {
     Impl& m = *impl_;
     m.drainEvents();
@@ -19,9 +21,13 @@ int Engine::EffektStarten(const std::string& file, bool loop)
     std::erase_if(m.effektHalter, [&](const auto& h) { return h.first < genommen; });
     const std::uint64_t generation = ++m.effektGeneration;
     m.effektHalter.emplace_back(generation, data);
-    m.effekt.starten(data.get(), loop, generation);
+    m.effekt.starten(data.get(), loop, generation, blockFrames, erster);
     return 1;
 }
+
+bool Engine::EffektBlockSetzen(const EffektBlock& block) { return impl_->effekt.blockSetzen(block); }
+
+std::int64_t Engine::EffektPosition() const { return impl_->effekt.position(); }
 
 void Engine::EffektStoppen() { impl_->effekt.stoppen(); }
 

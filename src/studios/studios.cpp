@@ -5,7 +5,24 @@
 namespace zelo::studios {
 
 Studios::Studios() = default;
-Studios::~Studios() = default;
+
+Studios::~Studios()
+{
+    // The program ends: the groove server hears its end once more.
+    if (groove_) groove_->Beenden();
+}
+
+void Studios::grooveEinrichten(std::unique_ptr<GrooveKontrolle> kontrolle, std::unique_ptr<GrooveGenerator> groove)
+{
+    groove_.reset();
+    grooveKontrolle_ = std::move(kontrolle);
+    groove_ = std::move(groove);
+}
+
+void Studios::GrooveAuftrag()
+{
+    if (groove_) groove_->AuftragAusfuehren();
+}
 
 void Studios::stretchEinrichten(std::unique_ptr<StretchStudio> stretch) { stretch_ = std::move(stretch); }
 

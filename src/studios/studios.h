@@ -1,6 +1,7 @@
 #pragma once
-// The studios the program has: so far the time stretch, the animator and the video export; a
-// thin forwarder to them. Every other member of the studio service does nothing.
+// The studios the program has: so far the time stretch, the animator, the video export and, in
+// the edition that has it, the groove generator; a thin forwarder to them. Every other member
+// of the studio service does nothing.
 //
 // Threads: the main thread only.
 // Owner: the application object creates it (ZeloApp::studiosVerbinden) and keeps it for the run.
@@ -10,6 +11,7 @@
 #include "studios/studio_dienst.h"
 #include "studios/animator/animator.h"
 #include "studios/animator/animator_szene.h"
+#include "studios/groove/groove_generator.h"
 #include "studios/video/video_export.h"
 
 namespace zelo::studios {
@@ -36,14 +38,18 @@ public:
     void AnimatorPosition(std::int32_t ms) override;
     void AnimatorWerteLesen() override;
 
-    bool HyperAktiv() const override { return false; }
-    void GrooveAuftrag() override {}
+    bool HyperAktiv() const override { return groove_ && groove_->z.HyperAktiv; }
+    void GrooveAuftrag() override;
     bool ScratchAktiv() const override { return false; }
     void ScratchTaste(int) override {}
     void SetPitchSpeed(int) override {}
     int FaderFaktor() const override { return 1000; }
 
     void stretchEinrichten(std::unique_ptr<StretchStudio> stretch);
+    // The groove generator with the control it plays through; `groove` calls `kontrolle`.
+    void grooveEinrichten(std::unique_ptr<GrooveKontrolle> kontrolle, std::unique_ptr<GrooveGenerator> groove);
+    GrooveGenerator* groove() { return groove_.get(); }
+    GrooveKontrolle* grooveKontrolle() { return grooveKontrolle_.get(); }
     StretchStudio* stretch() { return stretch_.get(); }
     // The animator's scene and window; the video export's services.
     AnimatorSzene& animatorEinrichten(Bildschirm& b, AnimatorKontext kontext, QWidget* eltern);
@@ -60,6 +66,8 @@ private:
     Animator animator_;
     std::unique_ptr<AnimatorSzene> szene_;
     std::unique_ptr<VideoExport> video_;
+    std::unique_ptr<GrooveKontrolle> grooveKontrolle_;
+    std::unique_ptr<GrooveGenerator> groove_;
 };
 
 }  // namespace zelo::studios
