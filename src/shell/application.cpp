@@ -221,6 +221,7 @@ ZeloApp::~ZeloApp()
     // and no command of the application or the transport reaches them any more; then the window before the screen it shows, the screen (whose
     // hooks reach playback) before the playback state, and all of them before the engine.
     anwendungsTeil_.trennen();
+    grooveTeil_.trennen();
     // The effect studio lets go of the engine's effect voice while both are still there.
     if (effekte_) effekte_->studioAbbauen();
     if (daten_) {
@@ -419,6 +420,14 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
     };
     // The time stretch's save: its sample, and the engine's offline stretch as the result.
     a.stretchSample = [this] { return studios_ && studios_->stretch() ? studios_->stretch()->StretchSample : 0; };
+    // The groove generator plays through the studio's voice with its own effects and hears its block ends.
+    a.einstellungen = [this] {
+        studios::GrooveGenerator* g = studios_ ? studios_->groove() : nullptr;
+        return g && g->GrooveSpielt() ? studios_->grooveKontrolle()->einstellungen() : effekte_->einstellungen();
+    };
+    a.grooveBlockEnde = [this](std::int64_t position) {
+        if (studios_ && studios_->groove()) studios_->groove()->BlockEnde(position);
+    };
     a.zeitErgebnis = [this](const std::string& pfad) {
         std::error_code ec;
         fs::create_directories(fs::path(pfad).parent_path(), ec);

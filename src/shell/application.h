@@ -192,6 +192,9 @@ private:
     void effekteVerbinden(Anwendungszustand& d);
     void drumsVerbinden(Anwendungszustand& d);
     void studiosVerbinden(Anwendungszustand& d);
+    // The groove generator of "Calvo Zelo" (studios_verbinden.cpp); `ziehSample` takes the sample
+    // dragged from the list.
+    void grooveVerbinden(Anwendungszustand& d, std::function<int()> ziehSample);
     void onlineVerbinden();
 
     std::unique_ptr<Anwendungszustand> daten_;
@@ -200,6 +203,7 @@ private:
     std::unique_ptr<studios::Studios> studios_;  // the time stretch, the animator and the video export
     std::unique_ptr<QObject> konvertFilter_;     // a press or key during a batch conversion asks to stop it
     TeilVerbindung anwendungsTeil_;  // the quit question on the screen
+    TeilVerbindung grooveTeil_;      // button 30 of the groove edition
 
     std::unique_ptr<EinzelInstanz> instanz_;
     std::unique_ptr<BeendenSignal> signal_;

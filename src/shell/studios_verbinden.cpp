@@ -1,13 +1,16 @@
 // The studios in the running program: the time-stretch studio (its hooks reaching the sample
 // list, the controls' tempo sliders and the library, and a filter on the main window that offers
 // to stop a running batch conversion at a press or key), the animator (its scene, window and
-// takes named after the mix) and the video export (its dialog, the wave pass of the export, its
-// messages).
+// takes named after the mix), the video export (its dialog, the wave pass of the export, its
+// messages) and, in "Calvo Zelo", the groove generator (its window over the layout, button 30
+// and drops on it, its main-loop step, its flow dialogs and saves).
 #include "shell/application.h"
 
 #include <QEvent>
 #include <QFileDialog>
 #include <QObject>
+#include <QPointer>
+#include <QThread>
 
 #include "arrangement/view/anordnung.h"
 #include "base/platform.h"
@@ -19,6 +22,7 @@
 #include "playback/mix_befehle.h"
 #include "screen/bildschirm.h"
 #include "shell/main_window.h"
+#include "studios/groove/groove_fenster.h"
 #include "studios/stretch/stretch_studio.h"
 #include "studios/stretch/tempo_dialog.h"
 #include "studios/studios.h"
@@ -46,7 +50,136 @@ private:
     studios::StretchStudio& s_;
 };
 
+// Button 30 of the groove edition: a press hands the remembered sample over again, a sample
+// dropped on it becomes the groove's sample and opens the window.
+class GrooveTeil : public BildschirmTeil {
+public:
+    GrooveTeil(Bildschirm& b, studios::GrooveGenerator& g, std::function<int()> ziehSample)
+        : b_(b), g_(g), ziehSample_(std::move(ziehSample))
+    {
+    }
+
+    bool befehl(Teil teil, int onr, const Klick&) override
+    {
+        if (teil != Teil::Groove || onr != obj::B_Matrix) return false;
+        g_.KnopfGedrueckt();
+        return true;
+    }
+
+    bool upBefehl(Teil, int onr, const Klick&) override
+    {
+        if (onr != obj::B_Matrix || !ziehSample_) return false;
+        const int sample = ziehSample_();
+        if (sample <= 0) return false;
+        g_.SampleUebergeben(sample);
+        b_.StudioFenster("Hyper on");
+        b_.SzeneAktivieren("Matrixbild", 0);
+        g_.KnopfGedrueckt();
+        return true;
+    }
+
+private:
+    Bildschirm& b_;
+    studios::GrooveGenerator& g_;
+    std::function<int()> ziehSample_;
+};
+
 }  // namespace
+
+void ZeloApp::grooveVerbinden(Anwendungszustand& d, std::function<int()> ziehSample)
+{
+    studios::Studios& s = *studios_;
+    effects::EffektStudio* fx = effekte_ ? effekte_->studio() : nullptr;
+    if (!profil.IstCalvo || !fx) return;
+    Bildschirm& b = *bildschirm;
+    auto kontrolle = std::make_unique<studios::GrooveKontrolle>(*engine);
+    studios::GrooveAnbindung a;
+    a.ProgrammPfad = programmOrdner + "/";
+    a.NutzerPfad = pfade.WindowsPfad;
+    a.SystemPfad = pfade.SystemPfad;
+    a.HyperPfad = pfade.HyperPfad;
+    a.studio = {&fx->StudioSpielt, &fx->GrooveSpielt, &fx->GeladenesSample, &fx->StudioDatei};
+    a.EffektDatei = [fx] { return fx->EffektDatei(); };
+    a.EffektNeu = [fx] { return fx->EffektNeu(); };
+    a.AllStop = [this](const std::string& modus) { AllStop(modus); };
+    a.LadeEffekt = [fx](int sample) { return fx->LadeEffekt(sample); };
+    a.RWaveStop = [this] { engine->RWaveStop(); };
+    a.TimeEffektSave = [fx](const std::string& modus) { return fx->TimeEffektSave(modus); };
+    a.Vorhoeren = [&d](int sample) {
+        if (!d.anordnung) return;
+        d.anordnung->m.VorhoerSample = sample;
+        d.anordnung->m.VorhoerAnfang = d.anordnung->m.VorhoerEnde = 0;
+        d.anordnung->Vorhoeren();
+    };
+    Katalog& katalog = d.bibliothek.katalog;
+    a.sampleNamen = [&katalog](int sample) {
+        const SampleInfo* i = katalog.finden(sample);
+        return i ? std::pair{i->Name, i->Name2} : std::pair<std::string, std::string>{};
+    };
+    const auto grooveKlang = [&katalog](const SampleInfo& i) {
+        return i.belegt() && !i.Kennung.empty() && (i.Kennung[0] == 'H' || i.Kennung[0] == 'h');
+    };
+    a.grooveKlang = [&katalog, grooveKlang](const std::string& name) {
+        for (int n = katalog.MaxSamples(); n >= 1; --n)
+            if (grooveKlang(katalog[n]) && equalsIgnoreCase(katalog[n].Name, name)) return n;
+        return 0;
+    };
+    a.grooveKlaenge = [&katalog, grooveKlang] {
+        std::vector<std::string> namen;
+        for (int n = 1; n <= katalog.MaxSamples(); ++n)
+            if (grooveKlang(katalog[n])) namen.push_back(katalog[n].Name);
+        return namen;
+    };
+    // The window over the whole layout, made at every opening; let go later at every closing,
+    // never inside one of its own events.
+    auto fensterZeiger = std::make_shared<QPointer<studios::GrooveFenster>>();
+    a.fenster = [this, &s, fensterZeiger](bool zeigen) {
+        QPointer<studios::GrooveFenster>& f = *fensterZeiger;
+        if (zeigen && s.groove() && s.groove()->hyp() && fenster) {
+            if (!f) f = new studios::GrooveFenster(*s.groove()->hyp(), fenster.get());
+            const LayoutZustand& l = bildschirm->data.layout;
+            f->setGeometry(l.OffsetX, l.OffsetY, l.LayoutBreite, l.LayoutHoehe);
+            f->show();
+            f->raise();
+            f->setFocus();
+        } else if (!zeigen && f) {
+            f->hide();
+            f->deleteLater();
+            f = nullptr;
+            if (fenster) {
+                fenster->raise();
+                fenster->setFocus();
+            }
+        }
+        schleife.HyperAktiv = zeigen;
+    };
+    a.arrangementZeigen = [&b] {
+        b.SzeneAktivieren("Hauptbild", 0);
+        for (int n : {obj::B_Matrix, obj::B_Pads, obj::B_Effekt}) b.setZustand(n, 0);
+    };
+    const auto dialog = [this, &b](bool speichern) {
+        return [this, &b, speichern](const std::string& ordner, const std::string& datei) {
+            const QString titel = QString::fromStdString(b.data.textByKey(speichern ? "A_SAVE_HYP_TITLE" : "A_LOAD_HYP_TITLE"));
+            const QString filter = QString::fromStdString(b.data.textByKey("A_FILTER_HYP")).section('|', 0, 0);
+            const QString start = QString::fromStdString(ordner + datei);
+            return (speichern ? QFileDialog::getSaveFileName(fenster.get(), titel, start, filter)
+                              : QFileDialog::getOpenFileName(fenster.get(), titel, start, filter))
+                .toStdString();
+        };
+    };
+    a.ladeDialog = dialog(false);
+    a.speicherDialog = dialog(true);
+    a.warte = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    auto groove = std::make_unique<studios::GrooveGenerator>(*kontrolle, std::move(a));
+    studios::GrooveGenerator& g = *groove;
+    s.grooveEinrichten(std::move(kontrolle), std::move(groove));
+    effekte_->hyperFenster = [&g](const std::string& befehl) { g.StudioFenster(befehl); };
+    tick.HyperMainLoop = [&g, fensterZeiger] {
+        g.HyperMainLoop();
+        if (*fensterZeiger) (*fensterZeiger)->auffrischen();
+    };
+    grooveTeil_ = b.teile.anmelden(TeilRang::Stretch, std::make_unique<GrooveTeil>(b, g, std::move(ziehSample)));
+}
 
 void ZeloApp::studiosVerbinden(Anwendungszustand& d)
 {
@@ -54,6 +187,7 @@ void ZeloApp::studiosVerbinden(Anwendungszustand& d)
     if (subsysteme.studios) return;
     studios_ = std::make_unique<studios::Studios>();
     studios::Studios& s = *studios_;
+    std::function<int()> ziehSample;
     if (d.regler && d.anordnung) {
         Bildschirm& b = *bildschirm;
         auto stretch = std::make_unique<studios::StretchStudio>(b, *engine, d.bibliothek, profil, d.regler->z.SourceBPM,
@@ -67,6 +201,7 @@ void ZeloApp::studiosVerbinden(Anwendungszustand& d)
             an.l.ListeZieht = false;
             return s;
         };
+        ziehSample = h.ziehSampleNehmen;
         auto auswahl = [&an] {
             std::vector<int> liste(static_cast<std::size_t>(std::max(an.l.ListeAnzahl, 0)), 0);
             for (std::size_t k = 0; k < liste.size() && k < an.l.ListeSample.size() && k < an.l.ListeMarkiert.size(); ++k)
@@ -164,6 +299,7 @@ void ZeloApp::studiosVerbinden(Anwendungszustand& d)
     v.eltern = fenster.get();
     v.tempOrdner = privaterTempOrdner().string();
     s.videoEinrichten(std::move(v));
+    grooveVerbinden(d, std::move(ziehSample));
     subsysteme.studios = studios_.get();
 }
 

@@ -181,6 +181,10 @@ void Effekte::StudioFenster(const std::string& befehl)
         animatorFenster(befehl);
         return;
     }
+    if (hyperFenster && befehl.size() >= 5 && equalsIgnoreCase(befehl.substr(0, 5), "hyper")) {
+        hyperFenster(befehl);
+        return;
+    }
     if (boosterFenster) {
         boosterFenster(befehl);
         if (b_.SzeneAktiv(szene::Booster) && equalsIgnoreCase(befehl, "eq on")) {

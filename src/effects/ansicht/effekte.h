@@ -89,6 +89,8 @@ public:
     std::function<void(const std::string& befehl)> boosterFenster;
     // Set by the application: the animator's window ("animator init", "animator on", "animator off").
     std::function<void(const std::string& befehl)> animatorFenster;
+    // Set by the application: the groove generator's window ("Hyper on", "Hyper off").
+    std::function<void(const std::string& befehl)> hyperFenster;
 
 private:
     void eqZeigen();
