@@ -22,7 +22,6 @@ namespace zelo {
 
 class OutputStage;
 class StimmenFilter;
-struct EffektBlock;
 
 // How the engine reaches the sound card.
 enum class AudioMode {
@@ -141,12 +140,6 @@ public:
     // Plays a wave file through the filter set by EffektFilter, once or in a loop; 1 when it
     // plays (the file is decoded first). A stop fades it out within 10 ms.
     int EffektStarten(const std::string& file, bool loop);
-    // The same in blocks of `blockFrames` frames (engine/effekt_stimme.h), the first block
-    // playing as `erster`; each later block as the settings given for it before it begins.
-    int EffektStarten(const std::string& file, bool loop, int blockFrames, const EffektBlock& erster);
-    bool EffektBlockSetzen(const EffektBlock& block);
-    // Frames the effect voice has played since its start.
-    std::int64_t EffektPosition() const;
     void EffektStoppen();
     void EffektLoop(bool loop);
     bool EffektSpielt() const;

@@ -1,4 +1,5 @@
 // The engine's effect voice: the main thread's side (engine/effekt_stimme.h).
+#include "engine/effekt_bloecke.h"
 #include "engine/engine_internal.h"
 #include "engine/units.h"
 
@@ -6,11 +7,10 @@
 
 namespace zelo {
 
-int Engine::EffektStarten(const std::string& file, bool loop) { return EffektStarten(file, loop, 0, EffektBlock{}); }
+namespace {
 
-int Engine::EffektStarten(const std::string& file, bool loop, int blockFrames, const EffektBlock& erster)
+int starten(Engine::Impl& m, const std::string& file, bool loop, int blockFrames, const EffektBlock& erster)
 {
-    Impl& m = *impl_;
     m.drainEvents();
     SampleSource s;
     s.path = file;
@@ -25,9 +25,18 @@ int Engine::EffektStarten(const std::string& file, bool loop, int blockFrames, c
     return 1;
 }
 
-bool Engine::EffektBlockSetzen(const EffektBlock& block) { return impl_->effekt.blockSetzen(block); }
+}  // namespace
 
-std::int64_t Engine::EffektPosition() const { return impl_->effekt.position(); }
+int Engine::EffektStarten(const std::string& file, bool loop) { return starten(*impl_, file, loop, 0, EffektBlock{}); }
+
+int EffektBloeckeStarten(Engine& engine, const std::string& file, bool loop, int blockFrames, const EffektBlock& erster)
+{
+    return starten(engine.impl(), file, loop, blockFrames, erster);
+}
+
+bool EffektBlockSetzen(Engine& engine, const EffektBlock& block) { return engine.impl().effekt.blockSetzen(block); }
+
+std::int64_t EffektPosition(Engine& engine) { return engine.impl().effekt.position(); }
 
 void Engine::EffektStoppen() { impl_->effekt.stoppen(); }
 

@@ -1,5 +1,6 @@
 #include "studios/groove/groove_kontrolle.h"
 
+#include "engine/effekt_bloecke.h"
 #include "engine/engine.h"
 #include "engine/sample_store.h"
 
@@ -33,7 +34,7 @@ void GrooveKontrolle::Member(int nummer, double a, double b)
         nimmtAuf_ = !aufnahme_.empty();
         if (nimmtAuf_) aufnahmeBloecke_.push_back({erster, einstellungen()});
         // The restart asked for before the play is the second block's.
-        if (engine_.EffektStarten(datei_, schleife_, blockFrames_, erster) != 1) nimmtAuf_ = false;
+        if (EffektBloeckeStarten(engine_, datei_, schleife_, blockFrames_, erster) != 1) nimmtAuf_ = false;
         break;
     }
     case 33:
@@ -61,12 +62,12 @@ void GrooveKontrolle::MemberText(int nummer, const std::string& text)
     else if (nummer == 47) aufnahme_ = text;
 }
 
-std::int64_t GrooveKontrolle::Position() { return engine_.EffektPosition(); }
+std::int64_t GrooveKontrolle::Position() { return EffektPosition(engine_); }
 
 void GrooveKontrolle::BlockAbschliessen()
 {
     const EffektBlock b = naechster();
-    if (engine_.EffektBlockSetzen(b)) {
+    if (EffektBlockSetzen(engine_, b)) {
         ++bloecke_;
         if (nimmtAuf_) aufnahmeBloecke_.push_back({b, einstellungen()});
     }
@@ -78,7 +79,7 @@ void GrooveKontrolle::BlockAbschliessen()
 void GrooveKontrolle::aufnahmeSchreiben()
 {
     if (aufnahmeBloecke_.empty() || blockFrames_ <= 0) return;
-    std::int64_t frames = engine_.EffektPosition();
+    std::int64_t frames = EffektPosition(engine_);
     for (std::size_t k = 0; k < aufnahmeBloecke_.size(); ++k)
         if (aufnahmeBloecke_[k].block.ende) frames = std::min<std::int64_t>(frames, std::int64_t(k) * blockFrames_);
     if (frames <= 0) return;
