@@ -25,7 +25,10 @@ struct ZeloGroove : e2e::ProgrammFixture {
         laufe(300);
     }
     studios::Studios* studios() { return dynamic_cast<studios::Studios*>(app->subsysteme.studios); }
-    studios::GrooveFenster* grooveFenster() { return app->fenster->findChild<studios::GrooveFenster*>(); }
+    studios::GrooveFenster* grooveFenster()
+    {
+        return dynamic_cast<studios::GrooveFenster*>(app->fenster->findChild<QWidget*>("qz_Hyp"));
+    }
     bool offen() { return app->subsysteme.studios && app->subsysteme.studios->HyperAktiv(); }
 };
 
@@ -78,6 +81,9 @@ TEST_F(ZeloGroove, KnopfDreissigOeffnetEscapeSchliesstUndEinSchrittBleibt)
     laufe(300);
     EXPECT_FALSE(offen());
     EXPECT_FALSE(app->schleife.ProgrammEnde);
+    ASSERT_NE(grooveFenster(), nullptr) << "a key sent from outside the event loop: let go later";
+    EXPECT_FALSE(grooveFenster()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(grooveFenster(), nullptr);
 }
 

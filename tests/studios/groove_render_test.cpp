@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -181,9 +183,16 @@ TEST(GrooveRender, VierBloeckeMitTonhoehePauseUndEndeUndDieAufnahmeIstEinNutzerS
     }
 }
 
+// A stop in the middle ends the take where the play was; with 1200 takes in the folder the
+// name counts on (no name is used twice).
 TEST(GrooveRender, EinStopMittenImSpielHaeltDieAufnahmeAnDerStelle)
 {
     GrooveStudioBuehne s;
+    for (int i = 1; i <= 1200; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "RecHyper%03d.wav", i);
+        std::ofstream(s.ordner.path() / "HYPER" / name) << "x";
+    }
     s.groove->SampleUebergeben(s.sample);
     s.groove->StudioFenster("Hyper on");
     for (int i = 0; i < kGrooveSchritte; ++i) s.groove->hyp()->schrittSetzen(i, 12);
@@ -194,6 +203,8 @@ TEST(GrooveRender, EinStopMittenImSpielHaeltDieAufnahmeAnDerStelle)
     s.laufe(2);
     EXPECT_FALSE(s.groove->GrooveSpielt());
     ASSERT_GT(s.neu, 0);
+    EXPECT_EQ(s.bib.katalog[s.neu].Name, "RecHyper1201");
+    EXPECT_EQ(fs::path(s.bib.katalog[s.neu].Datei).filename(), "RecHyper1201.wav");
     DecodeResult d = decodeSample(SampleSource{s.bib.katalog[s.neu].Datei, 0, 0});
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(std::int64_t(d.samples.size() / 2), 20 * 512);

@@ -27,6 +27,7 @@ const QColor kGrund(0, 0, 0), kLinie(40, 48, 60), kAn(230, 150, 40), kText(220, 
 
 GrooveFenster::GrooveFenster(HyperServer& server, QWidget* eltern) : QWidget(eltern), server_(server)
 {
+    setObjectName("qz_Hyp");
     setWindowFlags(Qt::FramelessWindowHint);
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -1,5 +1,5 @@
 #pragma once
-// The groove generator's window (`qz_Hyp`): borderless and black over the whole layout, the
+// The groove generator's window (`qz_Hyp`, also its object name): borderless and black over the whole layout, the
 // surface of the groove server drawn into it: the buttons (PLAY, STOP, Rec, WAVE, Load, SAVE,
 // close), the step matrix (a column per step, a row per pitch 0..24 and the rows pause and end;
 // a click sets the step, a click on its own value holds it), the effect switches, sliders,
