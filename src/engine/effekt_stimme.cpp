@@ -9,10 +9,7 @@ void EffektStimme::starten(const SampleData* daten, bool schleife, std::uint64_t
                            const EffektBlock& erster)
 {
     spielt_.store(true, std::memory_order_release);
-    // Blocks left over from an earlier start are not this start's.
-    EffektBlock alt;
-    while (bloecke_.pop(alt)) {
-    }
+    startGeneration_ = generation;
     befehle_.push(Befehl{Befehl::Start, daten, schleife, generation, std::max(blockFrames, 0), erster});
 }
 
@@ -32,6 +29,8 @@ void EffektStimme::befehleNehmen()
             ausblenden_ = -1;
             schleife_ = b.an;
             blockFrames_ = b.blockFrames;
+            generation_ = b.generation;
+            if (vorgemerkt_ && vorgemerkt_->generation < generation_) vorgemerkt_.reset();
             blockJetzt_ = b.erster;
             blockJetzt_.ende = false;
             blockRest_ = blockFrames_;
@@ -55,9 +54,20 @@ void EffektStimme::befehleNehmen()
 
 void EffektStimme::blockBeginnen()
 {
-    EffektBlock b;
-    if (bloecke_.pop(b)) {
-        blockJetzt_ = b;
+    GezaehlterBlock b;
+    bool neu = false;
+    if (vorgemerkt_ && vorgemerkt_->generation == generation_) {
+        b = *vorgemerkt_;
+        vorgemerkt_.reset();
+        neu = true;
+    }
+    // Blocks of an older start are dropped; one of a start still to come waits for it.
+    while (!neu && !vorgemerkt_ && bloecke_.pop(b)) {
+        if (b.generation == generation_) neu = true;
+        else if (b.generation > generation_) vorgemerkt_ = b;
+    }
+    if (neu) {
+        blockJetzt_ = b.block;
     } else {
         // No settings arrived in time: the block goes on as the one before.
         blockJetzt_.neuStart = false;

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <cstdint>
 
 namespace zelo {
@@ -53,7 +54,7 @@ public:
     void starten(const SampleData* daten, bool schleife, std::uint64_t generation, int blockFrames = 0,
                  const EffektBlock& erster = {});
     // The next block's settings (block mode); false when too many wait.
-    bool blockSetzen(const EffektBlock& b) { return bloecke_.push(b); }
+    bool blockSetzen(const EffektBlock& b) { return bloecke_.push(GezaehlterBlock{b, startGeneration_}); }
     // Frames the voice has played since its start.
     std::int64_t position() const { return position_.load(std::memory_order_acquire); }
     void stoppen();
@@ -84,7 +85,13 @@ private:
 
     SpscQueue<Befehl, 64> befehle_;
     SpscQueue<std::int64_t, 256> enden_;
-    SpscQueue<EffektBlock, 64> bloecke_;
+    // Blocks carry the start they belong to: the audio thread drops those of an older start.
+    struct GezaehlterBlock {
+        EffektBlock block;
+        std::uint64_t generation = 0;
+    };
+    SpscQueue<GezaehlterBlock, 64> bloecke_;
+    std::uint64_t startGeneration_ = 0;  // main thread: the generation of the last start
     std::atomic<std::int64_t> position_{0};
     std::atomic<StimmenFilter*> filter_{nullptr};
     std::atomic<bool> spielt_{false};
@@ -103,6 +110,9 @@ private:
     int blockFrames_ = 0;         // 0: the wave's passes are the blocks
     int blockRest_ = 0;           // frames left in the current block
     EffektBlock blockJetzt_;      // the current block's settings
+    std::uint64_t generation_ = 0;  // the start now playing
+    // A block of a start given before the audio thread has taken that start: it waits here.
+    std::optional<GezaehlterBlock> vorgemerkt_;
     double quellPos_ = 0.0;       // frame of the wave, fractional
     float gainIst_ = 1.0f;        // the gain now, ramping to the block's
     bool endet_ = false;          // an `ende` block has begun
