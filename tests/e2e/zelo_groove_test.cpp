@@ -3,6 +3,8 @@
 // on; a step changed in its matrix is kept through closing and opening, and its flow file lies
 // in the user's folder. In "Brixa Zelo3" button 30 is still the drum matrix.
 #include "e2e/programm_start.h"
+#include "engine/engine.h"
+#include "library/catalog.h"
 #include "screen/objekte.h"
 #include "studios/groove/groove_fenster.h"
 #include "studios/studios.h"
@@ -75,6 +77,26 @@ TEST_F(ZeloGroove, KnopfDreissigOeffnetEscapeSchliesstUndEinSchrittBleibt)
     ASSERT_TRUE(offen());
     EXPECT_EQ(server.GetMatrixWert(5), 20);
     ASSERT_NE(grooveFenster(), nullptr);
+
+    // A sound of the catalog handed over and played: the steps go on block by block through the
+    // effect studio's voice; STOP ends it.
+    int klang = 0;
+    for (int n = 1; n <= d().bibliothek.katalog.MaxSamples() && klang == 0; ++n) {
+        SampleSource q;
+        if (d().bibliothek.katalog[n].belegt() && d().quellen.QuelleFuer(n, q) && app->engine->BWaveDauer(q) > 0) klang = n;
+    }
+    ASSERT_GT(klang, 0);
+    studios()->groove()->SampleUebergeben(klang);
+    f = grooveFenster();
+    QTest::mouseClick(f, Qt::LeftButton, {}, f->knopf("PLAY").center());
+    laufe(700);
+    EXPECT_TRUE(studios()->groove()->GrooveSpielt());
+    EXPECT_GE(studios()->groove()->z.GrooveSchritt, 3) << "a block lasts 107 ms";
+    EXPECT_GT(server.spielZeit(), 300.0);
+    QTest::mouseClick(f, Qt::LeftButton, {}, f->knopf("STOP").center());
+    laufe(200);
+    EXPECT_FALSE(studios()->groove()->GrooveSpielt());
+    EXPECT_TRUE(offen()) << "without a recording STOP leaves the window open";
 
     // Escape in the main window closes it too, and the program is not asked to quit.
     QTest::keyClick(app->fenster.get(), Qt::Key_Escape);
