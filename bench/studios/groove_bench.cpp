@@ -57,7 +57,8 @@ void BM_GrooveBlock140AllOn(benchmark::State& state)
         benchmark::DoNotOptimize(aus.data());
         ++bloecke;
     }
-    const double cpuMs = (bench::cpuSekunden(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1000.0 / double(std::max<std::int64_t>(bloecke, 1));
+    const double cpuMs =
+        (bench::cpuSekunden(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1000.0 / double(std::max<std::int64_t>(bloecke, 1));
     const double blockMs = 1000.0 * kGrooveBlockFrames / 44100.0;
     state.counters["ms_per_block"] = cpuMs;
     state.counters["block_ms"] = blockMs;

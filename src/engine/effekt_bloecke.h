@@ -18,7 +18,8 @@ class Engine;
 
 // Plays a wave file through the effect filter in blocks of `blockFrames`, the first block as
 // `erster`; each later block as the settings given for it before it begins. 1 when it plays.
-int EffektBloeckeStarten(Engine& engine, const std::string& file, bool loop, int blockFrames, const EffektBlock& erster);
+int EffektBloeckeStarten(Engine& engine, const std::string& file, bool loop, int blockFrames,
+                         const EffektBlock& erster);
 // The next block's settings; false when too many wait.
 bool EffektBlockSetzen(Engine& engine, const EffektBlock& block);
 // Frames the effect voice has played since its start.

@@ -107,15 +107,15 @@ private:
     bool schleife_ = false;
     std::array<float, 2 * kMaxBlockFrames> block_{};
     // Block mode (audio thread only).
-    int blockFrames_ = 0;         // 0: the wave's passes are the blocks
-    int blockRest_ = 0;           // frames left in the current block
-    EffektBlock blockJetzt_;      // the current block's settings
+    int blockFrames_ = 0;           // 0: the wave's passes are the blocks
+    int blockRest_ = 0;             // frames left in the current block
+    EffektBlock blockJetzt_;        // the current block's settings
     std::uint64_t generation_ = 0;  // the start now playing
     // A block of a start given before the audio thread has taken that start: it waits here.
     std::optional<GezaehlterBlock> vorgemerkt_;
-    double quellPos_ = 0.0;       // frame of the wave, fractional
-    float gainIst_ = 1.0f;        // the gain now, ramping to the block's
-    bool endet_ = false;          // an `ende` block has begun
+    double quellPos_ = 0.0;  // frame of the wave, fractional
+    float gainIst_ = 1.0f;   // the gain now, ramping to the block's
+    bool endet_ = false;     // an `ende` block has begun
     std::array<float, kMaxBlockFrames> gains_{};
 };
 

@@ -55,9 +55,10 @@ private:
 class GrooveTeil : public BildschirmTeil {
 public:
     GrooveTeil(Bildschirm& b, studios::GrooveGenerator& g, std::function<int()> ziehSample)
-        : b_(b), g_(g), ziehSample_(std::move(ziehSample))
-    {
-    }
+        : b_(b),
+          g_(g),
+          ziehSample_(std::move(ziehSample))
+    {}
 
     bool befehl(Teil teil, int onr, const Klick&) override
     {
@@ -159,7 +160,8 @@ void ZeloApp::grooveVerbinden(Anwendungszustand& d, std::function<int()> ziehSam
     };
     const auto dialog = [this, &b](bool speichern) {
         return [this, &b, speichern](const std::string& ordner, const std::string& datei) {
-            const QString titel = QString::fromStdString(b.data.textByKey(speichern ? "A_SAVE_HYP_TITLE" : "A_LOAD_HYP_TITLE"));
+            const QString titel =
+                QString::fromStdString(b.data.textByKey(speichern ? "A_SAVE_HYP_TITLE" : "A_LOAD_HYP_TITLE"));
             const QString filter = QString::fromStdString(b.data.textByKey("A_FILTER_HYP")).section('|', 0, 0);
             const QString start = QString::fromStdString(ordner + datei);
             return (speichern ? QFileDialog::getSaveFileName(fenster.get(), titel, start, filter)

@@ -83,7 +83,8 @@ TEST_F(ZeloGroove, KnopfDreissigOeffnetEscapeSchliesstUndEinSchrittBleibt)
     int klang = 0;
     for (int n = 1; n <= d().bibliothek.katalog.MaxSamples() && klang == 0; ++n) {
         SampleSource q;
-        if (d().bibliothek.katalog[n].belegt() && d().quellen.QuelleFuer(n, q) && app->engine->BWaveDauer(q) > 0) klang = n;
+        if (d().bibliothek.katalog[n].belegt() && d().quellen.QuelleFuer(n, q) && app->engine->BWaveDauer(q) > 0)
+            klang = n;
     }
     ASSERT_GT(klang, 0);
     studios()->groove()->SampleUebergeben(klang);

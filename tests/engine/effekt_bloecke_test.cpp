@@ -18,7 +18,8 @@ struct Rampe {
     {
         daten.frames = 10000;
         daten.samples.resize(2 * 10000);
-        for (int i = 0; i < 10000; ++i) daten.samples[2 * std::size_t(i)] = daten.samples[2 * std::size_t(i) + 1] = float(i) / 10000.0f;
+        for (int i = 0; i < 10000; ++i)
+            daten.samples[2 * std::size_t(i)] = daten.samples[2 * std::size_t(i) + 1] = float(i) / 10000.0f;
         daten.state.store(SampleData::Ready);
     }
     // One block rendered; the wave frame each output frame played (left channel x 10000).
@@ -53,7 +54,8 @@ TEST(EffektBloecke, JederBlockSpieltMitSeinenWertenAbSeinemErstenFrame)
     };
     for (std::size_t k = 0; k < erwartet.size(); ++k) {
         const std::vector<float> b = r.block();
-        for (const Fall& f : erwartet[k]) EXPECT_NEAR(b[std::size_t(f.frame)], f.welle, 0.01f) << f.was << " block " << k;
+        for (const Fall& f : erwartet[k])
+            EXPECT_NEAR(b[std::size_t(f.frame)], f.welle, 0.01f) << f.was << " block " << k;
     }
     std::vector<std::int64_t> enden;
     for (std::int64_t e = 0; r.stimme.blockEnde(e);) enden.push_back(e);

@@ -29,7 +29,10 @@ std::string zahl(double v)
 
 // Every member call as "n(a,b)", "n:text", "block" and "schluss".
 struct KontrolleDouble : EffektStudioKontrolle {
-    void Member(int n, double a, double b) override { rufe.push_back(std::to_string(n) + "(" + zahl(a) + "," + zahl(b) + ")"); }
+    void Member(int n, double a, double b) override
+    {
+        rufe.push_back(std::to_string(n) + "(" + zahl(a) + "," + zahl(b) + ")");
+    }
     void MemberText(int n, const std::string& t) override { rufe.push_back(std::to_string(n) + ":" + t); }
     std::int64_t Position() override { return position; }
     void BlockAbschliessen() override { rufe.push_back("block"); }
@@ -159,7 +162,8 @@ TEST(GrooveEqualizer, FehlendeTeileWiederholenDenPegelDavor)
         GrooveBuehne s;
         s.g->EqualizerSetzen(f.text, f.trenner);
         std::vector<std::string> erwartet = {"1(1,0)"};
-        for (int i = 0; i < 10; ++i) erwartet.push_back("2(" + std::to_string(i) + "," + zahl(f.pegel[std::size_t(i)]) + ")");
+        for (int i = 0; i < 10; ++i)
+            erwartet.push_back("2(" + std::to_string(i) + "," + zahl(f.pegel[std::size_t(i)]) + ")");
         EXPECT_EQ(s.k.rufe, erwartet) << f.text;
     }
 }
@@ -172,10 +176,10 @@ TEST(GrooveEreignis, KnoepfeUndBefehleSetzenAuftraegeUndZustand)
         bool aufnahme;
     };
     const std::vector<Fall> faelle = {
-        {"ButtonAktiv", "PLAY", "active", -2, false}, {"ButtonAktiv", "play", "ACTIVE", -2, false},
-        {"ButtonAktiv", "PLAY", "passive", 0, false}, {"ButtonAktiv", "Rec", "active", 0, true},
-        {"ButtonAktiv", "WAVE", "active", -2, true},  {"ZeloBefehl", "Buttonpressed", "STOP", -1, false},
-        {"ButtonAktiv", "ACTIVE2", "x", 0, false},    {"ZeloBefehl", "ListDblclick", "  Bass ", 77, false},
+        {"ButtonAktiv", "PLAY", "active", -2, false},      {"ButtonAktiv", "play", "ACTIVE", -2, false},
+        {"ButtonAktiv", "PLAY", "passive", 0, false},      {"ButtonAktiv", "Rec", "active", 0, true},
+        {"ButtonAktiv", "WAVE", "active", -2, true},       {"ZeloBefehl", "Buttonpressed", "STOP", -1, false},
+        {"ButtonAktiv", "ACTIVE2", "x", 0, false},         {"ZeloBefehl", "ListDblclick", "  Bass ", 77, false},
         {"ZeloBefehl", "ListDblclick", "Other", 0, false},
     };
     for (const Fall& f : faelle) {
@@ -193,8 +197,8 @@ TEST(GrooveEreignis, EinFlussnameErsetztDenKlangUndStartetNurWennEsSpielte)
         bool spielte;
         int klang, auftrag;
     };
-    for (const Fall& f : std::vector<Fall>{{"Bass", true, 77, -2}, {"Bass", false, 77, -1}, {"Nichts", true, 0, -2},
-                                           {"Nichts", false, 0, -1}}) {
+    for (const Fall& f : std::vector<Fall>{
+             {"Bass", true, 77, -2}, {"Bass", false, 77, -1}, {"Nichts", true, 0, -2}, {"Nichts", false, 0, -1}}) {
         GrooveBuehne s;
         s.g->z.GrooveSample = 5;
         s.studioSpielt = s.grooveSpielt = f.spielte;
@@ -208,7 +212,8 @@ TEST(GrooveEreignis, EinFlussnameErsetztDenKlangUndStartetNurWennEsSpielte)
 
 TEST(GrooveFenster, EscapeUndCloseSchliessenUndDerFlussLiegtImNutzerOrdner)
 {
-    for (const auto& [b, v1] : std::vector<std::pair<std::string, std::string>>{{"ZeloKeyCode", "27"}, {"ZeloBefehl", "close"}}) {
+    for (const auto& [b, v1] :
+         std::vector<std::pair<std::string, std::string>>{{"ZeloKeyCode", "27"}, {"ZeloBefehl", "close"}}) {
         GrooveBuehne s;
         s.g->StudioFenster("Hyper on");
         ASSERT_TRUE(s.g->z.HyperAktiv);

@@ -123,7 +123,8 @@ std::vector<GrooveFenster::Flaeche> GrooveFenster::flaechen() const
         const QRect r = regler(i);
         f.push_back({r, [&s, i, r](int x, int) {
                          const GrooveReglerArt& a = kGrooveRegler[std::size_t(i)];
-                         s.reglerSetzen(i, a.min + int(std::int64_t(a.max - a.min) * (x - r.x()) / std::max(1, r.width())));
+                         s.reglerSetzen(
+                             i, a.min + int(std::int64_t(a.max - a.min) * (x - r.x()) / std::max(1, r.width())));
                      }});
     }
     for (int t = 1; t <= 5; ++t) {

@@ -34,10 +34,7 @@ GrooveFluss::GrooveFluss()
     for (std::size_t i = 0; i < kGrooveRegler.size(); ++i) regler[i] = kGrooveRegler[i].vorgabe;
 }
 
-int GrooveFluss::schritt(int i) const
-{
-    return i >= 0 && i < kGrooveSchritte ? schritte[std::size_t(i)] : kGrooveEnde;
-}
+int GrooveFluss::schritt(int i) const { return i >= 0 && i < kGrooveSchritte ? schritte[std::size_t(i)] : kGrooveEnde; }
 
 void GrooveFluss::schrittSetzen(int i, int wert)
 {
@@ -77,7 +74,8 @@ bool GrooveFluss::ausText(const std::string& inhalt)
             const auto p = zeile.find(' ');
             f.name = p == std::string::npos ? std::string() : textFromFile(zeile.substr(p + 1, 250));
         } else if (wort == "schritte") {
-            for (int i = 0, v = 0; i < kGrooveSchritte && zahl(in, kGrooveEnde, 24, v); ++i) f.schritte[std::size_t(i)] = v;
+            for (int i = 0, v = 0; i < kGrooveSchritte && zahl(in, kGrooveEnde, 24, v); ++i)
+                f.schritte[std::size_t(i)] = v;
         } else if (wort == "an" || wort == "regler") {
             std::string name;
             in >> name;
@@ -93,8 +91,7 @@ bool GrooveFluss::ausText(const std::string& inhalt)
                 }
             }
         } else if (wort == "eq") {
-            for (std::size_t i = 0; i < f.eq.size() && zahl(in, 0, 1000, f.eq[i]); ++i) {
-            }
+            for (std::size_t i = 0; i < f.eq.size() && zahl(in, 0, 1000, f.eq[i]); ++i) {}
         } else if (wort == "echo") {
             zahl(in, 1, 5, f.echoTyp);
         } else if (wort == "hall") {

@@ -49,7 +49,7 @@ bool existiert(const std::string& pfad)
 int schalterMember(const std::string& name)
 {
     static const std::pair<const char*, int> tabelle[] = {{"EQUALIZER", 1}, {"OVERDRIVE", 3}, {"ECHO", 6},
-                                                          {"CHORUS", 21},   {"MIDSWEEP", 16},  {"REVERB", 12}};
+                                                          {"CHORUS", 21},   {"MIDSWEEP", 16}, {"REVERB", 12}};
     for (const auto& [n, m] : tabelle)
         if (equalsIgnoreCase(name, n)) return m;
     return 0;
@@ -211,7 +211,8 @@ void GrooveGenerator::BlockEnde(std::int64_t position)
 void GrooveGenerator::EventFunction(std::string& befehl, std::string& value1, std::string& value2)
 {
     if (equalsIgnoreCase(befehl, "get")) {
-        if (!equalsIgnoreCase(value2, "active") && !equalsIgnoreCase(value2, "passive")) EffektBefehl(value1, value2, "");
+        if (!equalsIgnoreCase(value2, "active") && !equalsIgnoreCase(value2, "passive"))
+            EffektBefehl(value1, value2, "");
     } else {
         EffektBefehl(befehl, value1, value2);
     }
@@ -299,10 +300,9 @@ void GrooveGenerator::EffektBefehl(const std::string& befehl, const std::string&
     }
     // The other sliders: member and whether the value is read as 16-bit (else 32-bit).
     static const std::tuple<const char*, int, bool> regler[] = {
-        {"SCHREGLER1", 4, false},  {"SCHREGLER2", 5, false},  {"SCHREGLER4", 10, true},
-        {"SCHREGLER5", 11, true},  {"SCHREGLER6", 18, true},  {"SCHREGLER7", 19, true},
-        {"SCHREGLER8", 22, true},  {"SCHREGLER9", 23, true},  {"SCHREGLER10", 17, true},
-        {"SCHREGLER11", 13, false}, {"SCHREGLER12", 14, true}, {"SCHREGLER13", 15, true}};
+        {"SCHREGLER1", 4, false},  {"SCHREGLER2", 5, false},   {"SCHREGLER4", 10, true},  {"SCHREGLER5", 11, true},
+        {"SCHREGLER6", 18, true},  {"SCHREGLER7", 19, true},   {"SCHREGLER8", 22, true},  {"SCHREGLER9", 23, true},
+        {"SCHREGLER10", 17, true}, {"SCHREGLER11", 13, false}, {"SCHREGLER12", 14, true}, {"SCHREGLER13", 15, true}};
     for (const auto& [name, member, kurz] : regler) {
         if (!equalsIgnoreCase(befehl, name)) continue;
         if (auto v = kurz ? int16(wert) : int32(wert)) qzf_.Member(member, double(*v));

@@ -55,7 +55,7 @@ struct GrooveAnbindung {
     // The arrangement scene again with buttons 30, 28 and 24 off.
     std::function<void()> arrangementZeigen;
     // The flow dialogs: the chosen path, empty when cancelled.
-    std::function<std::string(const std::string& ordner, const std::string& datei)> ladeDialog, speicherDialog;
+    std::function<std::string(const std::string&ordner, const std::string&datei)> ladeDialog, speicherDialog;
     std::function<void(int ms)> warte;
 };
 

@@ -22,7 +22,8 @@ public:
 };
 
 GrooveRenderer::GrooveRenderer(const SampleData& wave, int blockFrames, bool schleife, const GrooveBlock& erster)
-    : filter_(std::make_unique<Filter>()), blockFrames_(std::max(blockFrames, 1))
+    : filter_(std::make_unique<Filter>()),
+      blockFrames_(std::max(blockFrames, 1))
 {
     filter_->kette.setzen(erster.einstellungen);
     stimme_.filter(filter_.get());
@@ -41,8 +42,7 @@ bool GrooveRenderer::block(float* aus, const GrooveBlock* naechster)
         fertig += n;
     }
     std::int64_t ende = 0;
-    while (stimme_.blockEnde(ende)) {
-    }
+    while (stimme_.blockEnde(ende)) {}
     // The chain takes the next block's settings where that block begins.
     if (naechster) filter_->kette.setzen(naechster->einstellungen);
     return stimme_.spielt();

@@ -33,7 +33,11 @@ public:
     void ZeloInit(const std::string& iniPfad) { iniPfad_ = iniPfad; }
     void SetComForm(Ereignis e) { ereignis_ = std::move(e); }
     void ZeloStart();
-    void FormVisible() { sichtbar_ = true; ++stand_; }
+    void FormVisible()
+    {
+        sichtbar_ = true;
+        ++stand_;
+    }
     // False when the file is missing or no flow (the flow stays as it was).
     bool LoadPresets(const std::string& pfad);
     bool SavePresets(const std::string& pfad) const;
@@ -43,7 +47,11 @@ public:
     int GetMatrixWert(int schritt) const { return fluss_.schritt(schritt); }
     void MausUhr() { wartet_ = true; }
     void MausZeiger() { wartet_ = false; }
-    void StarteWave() { aufnahmeLaeuft_ = true; ++stand_; }
+    void StarteWave()
+    {
+        aufnahmeLaeuft_ = true;
+        ++stand_;
+    }
     void SetCalvoSample(const std::string& name);
 
     // ---- The surface's user actions ----
@@ -57,7 +65,11 @@ public:
     void hallTypSetzen(int typ);
     void taste(int code);
     // The groove sounds the surface lists; a choice or a double click sends its event.
-    void klaengeSetzen(std::vector<std::string> namen) { klaenge_ = std::move(namen); ++stand_; }
+    void klaengeSetzen(std::vector<std::string> namen)
+    {
+        klaenge_ = std::move(namen);
+        ++stand_;
+    }
     void klangWaehlen(const std::string& name, bool doppelklick);
 
     const GrooveFluss& fluss() const { return fluss_; }
