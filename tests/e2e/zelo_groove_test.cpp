@@ -1,9 +1,11 @@
 // The groove generator in the started program: in "Calvo Zelo" button 30 opens it over the
 // layout and Escape closes it (in its own window and in the main window) while the program runs
 // on; a step changed in its matrix is kept through closing and opening, and its flow file lies
-// in the user's folder. In "Brixa Zelo3" button 30 is still the drum matrix.
+// in the user's folder; a catalog sound plays step by step and STOP ends it; a sample dragged onto
+// button 30 opens it with that sound. In "Brixa Zelo3" button 30 is still the drum matrix.
 #include "e2e/programm_start.h"
 #include "engine/engine.h"
+#include "arrangement/view/anordnung.h"
 #include "library/catalog.h"
 #include "screen/objekte.h"
 #include "studios/groove/groove_fenster.h"
@@ -108,6 +110,33 @@ TEST_F(ZeloGroove, KnopfDreissigOeffnetEscapeSchliesstUndEinSchrittBleibt)
     EXPECT_FALSE(grooveFenster()->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(grooveFenster(), nullptr);
+}
+
+// A sample dragged from the list onto button 30 becomes the groove's sound: the window opens and
+// shows its names.
+TEST_F(ZeloGroove, EinAufKnopfDreissigGezogenesSampleOeffnetDenGrooveMitIhm)
+{
+    ASSERT_NO_FATAL_FAILURE(starteAls("Calvo Zelo"));
+    Anordnung& an = *d().anordnung;
+    ASSERT_GT(an.l.ListeAnzahl, 0) << "the list shows samples";
+    const int sample = an.l.ListeSample[0];
+    const LayoutZustand& l = app->screen.layout;
+    const QPoint von(l.OffsetX + an.l.ListeX[0] + 6, l.OffsetY + an.l.ListeY[0] + 6);
+    const QPoint nach = fensterRechteck(obj::B_Matrix).center();
+    const auto maus = [this](QEvent::Type typ, QPoint p, Qt::MouseButton knopf, Qt::MouseButtons knoepfe) {
+        QMouseEvent e(typ, QPointF(p), QPointF(p), knopf, knoepfe, Qt::NoModifier);
+        b().eingabe(&e);
+        laufe(20);
+    };
+    maus(QEvent::MouseButtonPress, von, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 6; ++i) maus(QEvent::MouseMove, von + (nach - von) * i / 6, Qt::NoButton, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, nach, Qt::LeftButton, Qt::NoButton);
+    laufe(200);
+    ASSERT_TRUE(offen());
+    EXPECT_EQ(studios()->groove()->z.GrooveSample, sample);
+    const SampleInfo& i = d().bibliothek.katalog[sample];
+    EXPECT_EQ(studios()->groove()->hyp()->sample(), i.Name + " " + i.Name2);
+    EXPECT_FALSE(an.l.ListeZieht) << "the drag ended on the button";
 }
 
 TEST_F(ZeloGroove, ImAnderenProgrammIstKnopfDreissigDieDrumMatrix)
