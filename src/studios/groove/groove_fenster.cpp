@@ -1,5 +1,6 @@
 #include "studios/groove/groove_fenster.h"
 
+#include "studios/groove/groove_generator.h"
 #include "studios/groove/hyper_server.h"
 
 #include <QKeyEvent>
@@ -193,6 +194,14 @@ void GrooveFenster::paintEvent(QPaintEvent*)
         const int wert = f.schritt(schritt);
         if (wert >= 0 || wert == kGroovePause || wert == kGrooveEnde)
             p.fillRect(zelle(schritt, wert).adjusted(1, 1, -2, -2), wert == kGrooveEnde ? QColor(200, 60, 60) : kAn);
+    }
+    // The step now sounding, from the play time (a block is a sixteenth at 140 BPM).
+    if (server_.spielZeit() > 0.0) {
+        const int jetzt = int(server_.spielZeit() * 44.1 / kGrooveBlockFrames);
+        if (jetzt < kGrooveSchritte) {
+            p.setPen(QPen(kText, 2));
+            p.drawRect(zelle(jetzt, 24).united(zelle(jetzt, kGrooveEnde)).adjusted(1, 1, -1, -1));
+        }
     }
     p.setPen(kLinie);
     for (int schritt = 0; schritt <= kGrooveSchritte; schritt += 4)
