@@ -230,6 +230,9 @@ ZeloApp::~ZeloApp()
         daten_->wiedergabe.hooks = WiedergabeHooks{};
         daten_->teileAbbauen();
         bildschirm->subsysteme.studios = nullptr;
+        // Nothing reaches the groove generator once it is gone.
+        if (effekte_) effekte_->hyperFenster = nullptr;
+        tick.HyperMainLoop = nullptr;
         studios_.reset();
     }
     fenster.reset();
