@@ -67,9 +67,10 @@ TEST(ScratchStimme, AtNormalSpeedTheRecordSoundsAsItIsAfterTheFadeIn)
     ScratchStimme v;
     v.auflegen(ton.data(), 20000, 1);
     const std::vector<float> aus = live(v, {{0, 1000}}, 4000, 512);
-    // The speed glides up from standstill over 441 frames; from then on the needle runs at
-    // normal speed a fixed distance behind, so the output is the record shifted by that distance.
-    const double rest = 220.0;  // frames lost while gliding from 0 to 1 (sum of k/441, k = 1..441)
+    // The speed glides up from standstill by 2/441 a frame (half of a full turn-round); from
+    // then on the needle runs at normal speed a fixed distance behind, so the output is the
+    // record shifted by that distance: frame i reads i - 220 + the sum of 2k/441 for k = 1..220.
+    const double rest = 220.0 - 220.0 * 221.0 / 441.0;
     double fehler = 0;
     for (std::int64_t i = 1000; i < 4000; ++i) {
         const double soll = 0.5 * std::sin(2 * kPi * 440 * (double(i) - rest) / 44100.0);

@@ -119,10 +119,13 @@ void Plattenspieler::SetPitchSpeed(int promille)
     deck_.pitch(pitch_, jetzt());
 }
 
-void Plattenspieler::HyperEnd()
+void Plattenspieler::HyperEnd() { anhalten(); }
+
+void Plattenspieler::anhalten()
 {
-    deck_.motor(false, jetzt());
     deck_.aufnahme(false, jetzt());
+    if (deck_.handAufPlatte()) deck_.handAb(jetzt());
+    deck_.motor(false, jetzt());
 }
 
 void Plattenspieler::melden(const std::string& befehl, const std::string& value1, const std::string& value2)

@@ -49,6 +49,8 @@ public:
     int GetFaderValueL() const { return deck_.fader(); }
     void keyevent(int taste) { letzteTaste_ = taste; }
     void HyperEnd();
+    // The surface is hidden: the take ends and the motor stops, so nothing plays on unseen.
+    void anhalten();
 
     // The studio's receiver of the events.
     std::function<void(const std::string& befehl, const std::string& value1, const std::string& value2)> EventFunction;

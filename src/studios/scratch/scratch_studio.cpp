@@ -44,8 +44,13 @@ ScratchStudio::ScratchStudio(Bildschirm& b, Engine& engine, effects::EffektDiens
 
 ScratchStudio::~ScratchStudio()
 {
-    // Not inside one of its own handlers: Qt deletes it once the events under way are done.
-    if (scrat_) scrat_->deleteLater();
+    // Not inside one of its own handlers: Qt deletes it once the events under way are done; an
+    // event still queued no longer reaches this studio.
+    if (!scrat_) return;
+    scrat_->EventFunction = nullptr;
+    scrat_->anhalten();
+    scrat_->hide();
+    scrat_->deleteLater();
 }
 
 void ScratchStudio::zeiger(const std::string& form)
@@ -124,8 +129,7 @@ void ScratchStudio::aus()
     if (!z.ScratchAktiv) return;
     zeiger("warten");
     if (scrat_) {
-        // The record does not play on behind a hidden surface.
-        scrat_->deck().motor(false, 0);
+        scrat_->anhalten();
         scrat_->hide();
     }
     z.ScratchAktiv = false;
