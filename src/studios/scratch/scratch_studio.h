@@ -17,6 +17,7 @@
 // has it and keep it for the run.
 
 #include "screen/bildschirm_teil.h"
+#include "studios/scratch/plattenspieler.h"
 #include "studios/scratch/scratch_zustand.h"
 
 #include <QPointer>
@@ -37,8 +38,6 @@ class EffektDienst;
 }
 
 namespace zelo::studios {
-
-class Plattenspieler;
 
 // What the studio needs of the rest of the program; an empty hook is skipped (a question
 // answers no, or 0).
