@@ -148,17 +148,6 @@ public:
     // The next block end of the effect voice (`BlockEnd`): bytes of output since its start.
     bool EffektBlockEnde(std::int64_t& positionBytes);
 
-    // ---- Scratch voice (engine/scratch_stimme.h; engine_scratch.cpp) ----
-    // Decodes a wave file whole into memory and puts it on the turntable: the needle at its
-    // start, standing, at full level (a record that sounds fades out first). 1 when it is on.
-    int ScratchLaden(const std::string& file);
-    void ScratchAbnehmen();                      // fades out within 10 ms and takes it off
-    // The platter's speed in 1/1000 of normal speed: negative backwards, 0 standing; glided.
-    void ScratchTempo(int promille);
-    void ScratchPegel(int promille);             // the deck's level 0..1000, glided
-    bool ScratchAufgelegt() const;
-    std::int64_t ScratchPosition() const;        // the frame of the sample under the needle
-
     // ---- Keyword commands (case is ignored) ----
     // REffekt drum keywords: "DrumMute" 1/0 mutes the drum bus; "MetroStart" / "MetroStop" switch
     // the metronome click on every quarter note while the drum machine plays (the file

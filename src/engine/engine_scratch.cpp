@@ -1,13 +1,15 @@
-// The engine's scratch voice: the main thread's side (engine/scratch_stimme.h).
+// The engine's scratch voice: the main thread's side (engine/engine_scratch.h).
+#include "engine/engine_scratch.h"
+
 #include "engine/engine_internal.h"
 
 #include <algorithm>
 
 namespace zelo {
 
-int Engine::ScratchLaden(const std::string& file)
+int ScratchLaden(Engine& engine, const std::string& file)
 {
-    Impl& m = *impl_;
+    Engine::Impl& m = engine.impl();
     DecodeResult r = decodeSample(SampleSource{file, 0, 0});
     if (!r.ok || r.samples.size() < 2) return 0;
     // Records the audio thread has let go of (it took a later one) are released.
@@ -20,14 +22,14 @@ int Engine::ScratchLaden(const std::string& file)
     return 1;
 }
 
-void Engine::ScratchAbnehmen() { impl_->scratchStimme.abnehmen(); }
+void ScratchAbnehmen(Engine& engine) { engine.impl().scratchStimme.abnehmen(); }
 
-void Engine::ScratchTempo(int promille) { impl_->scratchStimme.tempo(promille); }
+void ScratchTempo(Engine& engine, int promille) { engine.impl().scratchStimme.tempo(promille); }
 
-void Engine::ScratchPegel(int promille) { impl_->scratchStimme.pegel(promille); }
+void ScratchPegel(Engine& engine, int promille) { engine.impl().scratchStimme.pegel(promille); }
 
-bool Engine::ScratchAufgelegt() const { return impl_->scratchStimme.aufgelegt(); }
+bool ScratchAufgelegt(Engine& engine) { return engine.impl().scratchStimme.aufgelegt(); }
 
-std::int64_t Engine::ScratchPosition() const { return impl_->scratchStimme.position(); }
+std::int64_t ScratchPosition(Engine& engine) { return engine.impl().scratchStimme.position(); }
 
 }  // namespace zelo

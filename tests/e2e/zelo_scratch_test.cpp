@@ -181,10 +181,9 @@ TEST_F(ScratchWeg, ASavedTakeIsAUserSampleOfGroup12InTheUsersScratchFolder)
     EXPECT_EQ(studio().fenster()->sampleName(), "Sinus Zwei");
     ASSERT_TRUE(studio().fenster()->deck().geladen()) << "the sample is on the turntable";
 
-    int vorher = 0;
     const Katalog& k = d().bibliothek.katalog;
-    for (int s = 1; s <= k.MaxSamples(); ++s)
-        if (k[s].belegt()) vorher = s;
+    std::vector<bool> vorher(std::size_t(k.MaxSamples() + 1), false);
+    for (int s = 1; s <= k.MaxSamples(); ++s) vorher[std::size_t(s)] = k[s].belegt();
     surfaceKlick(studios::Plattenspieler::Knopf::Rec);
     surfaceKlick(studios::Plattenspieler::Knopf::Start);
     laufe(300);
@@ -193,14 +192,14 @@ TEST_F(ScratchWeg, ASavedTakeIsAUserSampleOfGroup12InTheUsersScratchFolder)
     laufe(200);
     EXPECT_FALSE(offen()) << "a save closes the studio";
 
-    int neu = 0;
-    for (int s = vorher + 1; s <= k.MaxSamples(); ++s)
-        if (k[s].belegt()) {
-            neu = s;
+    std::vector<int> neu;
+    for (int s = 1; s <= k.MaxSamples(); ++s)
+        if (k[s].belegt() && !vorher[std::size_t(s)]) {
+            neu.push_back(s);
             gespeichert.push_back(k[s].Datei);
         }
-    ASSERT_GT(neu, 0) << "the take became a sample";
-    const SampleInfo& n = k[neu];
+    ASSERT_EQ(neu.size(), 1u) << "the take became one sample";
+    const SampleInfo& n = k[neu[0]];
     EXPECT_EQ(n.Gruppe, kImportGruppe);
     EXPECT_EQ(n.Name.rfind("SavScrat", 0), 0u) << n.Name;
     EXPECT_GE(fs::file_size(n.Datei), 200u);

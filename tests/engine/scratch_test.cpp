@@ -4,6 +4,7 @@
 // into memory, sounds at the deck's level and fades out when taken off.
 #include "engine_test_util.h"
 
+#include "engine/engine_scratch.h"
 #include "engine/scratch_stimme.h"
 
 #include <gtest/gtest.h>
@@ -176,19 +177,19 @@ TEST(ScratchStimme, TheEnginePlaysTheDecodedRecordAtTheDecksLevel)
         }
         return s;
     };
-    EXPECT_EQ(e.ScratchLaden(folder.file("fehlt.wav")), 0);
-    ASSERT_EQ(e.ScratchLaden(datei), 1);
-    EXPECT_TRUE(e.ScratchAufgelegt());
+    EXPECT_EQ(ScratchLaden(e, folder.file("fehlt.wav")), 0);
+    ASSERT_EQ(ScratchLaden(e, datei), 1);
+    EXPECT_TRUE(ScratchAufgelegt(e));
     EXPECT_LT(spitze(4), 200) << "the record stands until the platter turns";
-    e.ScratchTempo(1000);
+    ScratchTempo(e, 1000);
     spitze(4);
     const int voll = spitze(8);
     EXPECT_NEAR(voll, 0.5 * 32768, 0.02 * 32768);
-    EXPECT_GT(e.ScratchPosition(), 4 * 512);
-    e.ScratchPegel(500);
+    EXPECT_GT(ScratchPosition(e), 4 * 512);
+    ScratchPegel(e, 500);
     spitze(2);
     EXPECT_NEAR(spitze(8), voll / 2, 0.02 * 32768);
-    e.ScratchAbnehmen();
+    ScratchAbnehmen(e);
     spitze(2);
     EXPECT_EQ(spitze(4), 0);
 }

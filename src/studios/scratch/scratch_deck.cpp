@@ -1,6 +1,7 @@
 #include "studios/scratch/scratch_deck.h"
 
 #include "engine/engine.h"
+#include "engine/engine_scratch.h"
 #include "engine/sample_store.h"
 #include "studios/scratch/scratch_zustand.h"
 
@@ -13,13 +14,13 @@ bool ScratchDeck::laden(const std::string& datei)
 {
     DecodeResult r = decodeSample(SampleSource{datei, 0, 0});
     if (!r.ok || r.samples.size() < 2) return false;
-    if (engine_.ScratchLaden(datei) != 1) return false;
+    if (ScratchLaden(engine_, datei) != 1) return false;
     ton_ = std::make_shared<const std::vector<float>>(std::move(r.samples));
     motor_ = hand_ = nimmtAuf_ = false;
     tempo_ = 0;
     take_.clear();
     takeFrames_ = 0;
-    engine_.ScratchPegel(DeckPegelFuer(fader_));
+    ScratchPegel(engine_, DeckPegelFuer(fader_));
     return true;
 }
 
@@ -28,7 +29,7 @@ void ScratchDeck::setzen(int promille, std::int64_t ms)
     promille = std::clamp(promille, -kScratchHoechstPromille, kScratchHoechstPromille);
     if (promille == tempo_) return;
     tempo_ = promille;
-    engine_.ScratchTempo(promille);
+    ScratchTempo(engine_, promille);
     if (nimmtAuf_) take_.push_back(ScratchPunkt{takeFrame(ms), promille});
 }
 
@@ -78,7 +79,7 @@ void ScratchDeck::schritt(std::int64_t ms)
 void ScratchDeck::fader(int l)
 {
     fader_ = std::clamp(l, 0, 100);
-    engine_.ScratchPegel(DeckPegelFuer(fader_));
+    ScratchPegel(engine_, DeckPegelFuer(fader_));
 }
 
 void ScratchDeck::aufnahme(bool an, std::int64_t ms)
@@ -96,7 +97,7 @@ void ScratchDeck::aufnahme(bool an, std::int64_t ms)
     nimmtAuf_ = an;
 }
 
-std::int64_t ScratchDeck::position() const { return engine_.ScratchPosition(); }
+std::int64_t ScratchDeck::position() const { return ScratchPosition(engine_); }
 
 bool ScratchDeck::takeSchreiben(const std::string& ziel) const
 {
