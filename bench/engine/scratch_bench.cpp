@@ -4,6 +4,7 @@
 // Read `budget_share_cpu` (CPU time of the process per callback budget).
 #include "engine/scratch_stimme.h"
 
+#include "support/callback_anteil.h"
 #include "support/cpu_zeit.h"
 
 #include <benchmark/benchmark.h>
@@ -45,9 +46,7 @@ void BM_ScratchStimmeCallback(benchmark::State& state)
         stimme.render(buf.data(), 512);
         benchmark::DoNotOptimize(buf.data());
     }
-    state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * 512.0 / 44100.0,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["budget_share_cpu"] = (zelo::bench::cpuSekunden() - cpu0) / (double(state.iterations()) * 512.0 / 44100.0);
+    zelo::bench::callbackAnteil(state, 512, cpu0);
 }
 BENCHMARK(BM_ScratchStimmeCallback)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

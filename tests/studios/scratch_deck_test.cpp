@@ -1,7 +1,7 @@
 // The scratch studio's working part: the crossfader law, the hand and motor giving the platter's
 // speed, and a recorded take rendered into a wave file, through a real engine (no device).
-#include "engine/engine.h"
-#include "engine/sample_store.h"
+#include "scratch_platz.h"
+
 #include "studios/scratch/scratch_deck.h"
 #include "studios/scratch/scratch_zustand.h"
 
@@ -36,16 +36,12 @@ struct DeckPlatz : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(ordner.isValid());
-        EngineOptions o;
-        o.tempDir = ordner.path().toStdString();
-        o.audio = AudioMode::Manual;
-        engine = std::make_unique<Engine>(o);
-        engine->AInit(0);
+        engine = test::manuelleEngine(ordner.path().toStdString());
         platte = ordner.filePath("platte.wav").toStdString();
         std::vector<float> s(std::size_t(2 * kFrames));
         for (std::int64_t i = 0; i < kFrames; ++i)
             s[std::size_t(2 * i)] = s[std::size_t(2 * i + 1)] = float(0.5 * std::sin(2 * M_PI * 441.0 * double(i) / 44100.0));
-        ASSERT_TRUE(writeWave16(platte, s.data(), kFrames));
+        ASSERT_NO_FATAL_FAILURE(test::platteSchreiben(platte, s));
     }
     std::vector<float> lies(const std::string& pfad)
     {

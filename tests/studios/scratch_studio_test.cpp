@@ -2,8 +2,7 @@
 // the scene bits, the surface's events and what each one does, the crossfader's factor (neutral
 // while closed), the save handed to the effect studio only for a file of at least 200 bytes,
 // and the left deck started once per playback.
-#include "engine/engine.h"
-#include "engine/sample_store.h"
+#include "scratch_platz.h"
 #include "screen/bildschirm.h"
 #include "screen/objekte.h"
 #include "screen/seiten_datei.h"
@@ -64,14 +63,9 @@ struct StudioPlatz : ::testing::Test {
                                          [] { return std::uint32_t{100000}; });
         b->z.AktiveSzenen = szene::Hauptbild | szene::Soundgruppen;
         b->z.Gestartet = true;
-        EngineOptions o;
-        o.tempDir = ordner.path().toStdString();
-        o.audio = AudioMode::Manual;
-        engine = std::make_unique<Engine>(o);
-        engine->AInit(0);
+        engine = test::manuelleEngine(ordner.path().toStdString());
         platte = ordner.filePath("effekt.wav").toStdString();
-        std::vector<float> s(2 * 4410, 0.25f);
-        ASSERT_TRUE(writeWave16(platte, s.data(), 4410));
+        ASSERT_NO_FATAL_FAILURE(test::platteSchreiben(platte, std::vector<float>(2 * 4410, 0.25f)));
 
         ScratchHaken h;
         h.AllStop = [this](const std::string& m) {
