@@ -7,6 +7,7 @@
 #include "e2e/programm_start.h"
 #include "e2e/wellen.h"
 
+#include "effects/ansicht/effekte.h"
 #include "library/catalog.h"
 #include "playback/mix_anbindung.h"
 #include "screen/objekte.h"
@@ -95,6 +96,10 @@ struct ScratchWeg : ProgrammFixture {
 
 TEST_F(ScratchWeg, OpensFromItsButtonAtTheTopLeftClosesWithEscapeAndTheProgramRunsOn)
 {
+    // No sample converted yet (an earlier test of this process may have left the working file).
+    auto* effekte = dynamic_cast<effects::Effekte*>(app->subsysteme.effekte);
+    ASSERT_TRUE(effekte && effekte->studio());
+    fs::remove(effekte->studio()->EffektDatei());
     knopf1280();
     ASSERT_TRUE(offen());
     studios::Plattenspieler* p = studio().fenster();
