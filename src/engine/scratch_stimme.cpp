@@ -25,9 +25,7 @@ void ScratchNadel::lesen(const float* daten, std::int64_t frames, float* aus, in
 {
     // Frames two beyond either end are silence: the needle rests there when it runs off.
     const double unten = -2.0, oben = double(frames) + 1.0;
-    const auto wert = [&](std::int64_t i, int ch) -> float {
-        return i >= 0 && i < frames ? daten[2 * i + ch] : 0.0f;
-    };
+    const auto wert = [&](std::int64_t i, int ch) -> float { return i >= 0 && i < frames ? daten[2 * i + ch] : 0.0f; };
     for (int k = 0; k < n; ++k) {
         if (tempo != zielTempo) tempo += std::clamp(zielTempo - tempo, -kTempoSchritt, kTempoSchritt);
         if (pegel != zielPegel) pegel += std::clamp(zielPegel - pegel, -kPegelSchritt, kPegelSchritt);
@@ -50,9 +48,10 @@ void ScratchNadel::lesen(const float* daten, std::int64_t frames, float* aus, in
             }
             for (int ch = 0; ch < 2; ++ch) {
                 const float x0 = x[ch][0], x1 = x[ch][1], x2 = x[ch][2], x3 = x[ch][3];
-                const float y = x1 + 0.5f * t *
-                                         (x2 - x0 + t * (2.0f * x0 - 5.0f * x1 + 4.0f * x2 - x3 +
-                                                         t * (3.0f * (x1 - x2) + x3 - x0)));
+                const float y =
+                    x1 +
+                    0.5f * t *
+                        (x2 - x0 + t * (2.0f * x0 - 5.0f * x1 + 4.0f * x2 - x3 + t * (3.0f * (x1 - x2) + x3 - x0)));
                 aus[2 * k + ch] += y * pegel;
             }
         }

@@ -29,13 +29,13 @@ inline constexpr int kScratchHoechstPromille = 4000;
 
 // The needle on the record: position, speed and level, each speed and level change glided.
 struct ScratchNadel {
-    static constexpr int kGleitFrames = 441;   // 10 ms from +1000 to -1000 per mille
-    static constexpr int kBlendFrames = 441;   // 10 ms from silence to full level
+    static constexpr int kGleitFrames = 441;  // 10 ms from +1000 to -1000 per mille
+    static constexpr int kBlendFrames = 441;  // 10 ms from silence to full level
 
-    double pos = 0.0;        // frame of the sample under the needle
-    double tempo = 0.0;      // speed now (frames of the sample per output frame)
+    double pos = 0.0;    // frame of the sample under the needle
+    double tempo = 0.0;  // speed now (frames of the sample per output frame)
     double zielTempo = 0.0;
-    float pegel = 0.0f;      // level now
+    float pegel = 0.0f;  // level now
     float zielPegel = 0.0f;
 
     void tempoPromille(int promille);

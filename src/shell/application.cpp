@@ -420,7 +420,9 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
     };
     // The time stretch's save: its sample, and the engine's offline stretch as the result.
     a.stretchSample = [this] { return studios_ && studios_->stretch() ? studios_->stretch()->StretchSample : 0; };
-    a.scratchDatei = [this] { return studios_ && studios_->scratch() ? studios_->scratch()->z.ScratchDatei : std::string(); };
+    a.scratchDatei = [this] {
+        return studios_ && studios_->scratch() ? studios_->scratch()->z.ScratchDatei : std::string();
+    };
     a.zeitErgebnis = [this](const std::string& pfad) {
         std::error_code ec;
         fs::create_directories(fs::path(pfad).parent_path(), ec);

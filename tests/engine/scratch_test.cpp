@@ -24,7 +24,8 @@ std::vector<float> sinus(std::int64_t frames, double hz, double amplitude)
 {
     std::vector<float> s(std::size_t(2 * frames));
     for (std::int64_t i = 0; i < frames; ++i)
-        s[std::size_t(2 * i)] = s[std::size_t(2 * i + 1)] = float(amplitude * std::sin(2 * kPi * hz * double(i) / 44100.0));
+        s[std::size_t(2 * i)] = s[std::size_t(2 * i + 1)] =
+            float(amplitude * std::sin(2 * kPi * hz * double(i) / 44100.0));
     return s;
 }
 

@@ -18,8 +18,8 @@ TEST(ScratchFader, TheLawOfTheCrossfader)
 {
     struct Fall {
         int l, arrangement, deck;
-    } faelle[] = {{0, 1000, 0}, {25, 1000, 500}, {40, 1000, 800}, {50, 1000, 1000},
-                  {75, 500, 1000}, {99, 20, 1000}, {100, 0, 1000}, {130, 0, 1000}};
+    } faelle[] = {{0, 1000, 0},    {25, 1000, 500}, {40, 1000, 800}, {50, 1000, 1000},
+                  {75, 500, 1000}, {99, 20, 1000},  {100, 0, 1000},  {130, 0, 1000}};
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.l);
         EXPECT_EQ(FaderFaktorFuer(f.l), f.arrangement);
@@ -40,7 +40,8 @@ struct DeckPlatz : ::testing::Test {
         platte = ordner.filePath("platte.wav").toStdString();
         std::vector<float> s(std::size_t(2 * kFrames));
         for (std::int64_t i = 0; i < kFrames; ++i)
-            s[std::size_t(2 * i)] = s[std::size_t(2 * i + 1)] = float(0.5 * std::sin(2 * M_PI * 441.0 * double(i) / 44100.0));
+            s[std::size_t(2 * i)] = s[std::size_t(2 * i + 1)] =
+                float(0.5 * std::sin(2 * M_PI * 441.0 * double(i) / 44100.0));
         ASSERT_NO_FATAL_FAILURE(test::platteSchreiben(platte, s));
     }
     std::vector<float> lies(const std::string& pfad)
@@ -72,10 +73,9 @@ TEST_F(DeckPlatz, HandAndMotorGiveThePlattersSpeed)
         std::int64_t ms;     // after the last move
         int tempo;
     } schritte[] = {
-        {0.01, 18, 1000},    // a hundredth of a turn in 18 ms: normal speed
-        {-0.01, 18, -1000},  // the same backwards
-        {0.005, 18, 500},
-        {0.5, 18, 4000},     // far too fast: limited
+        {0.01, 18, 1000},                     // a hundredth of a turn in 18 ms: normal speed
+        {-0.01, 18, -1000},                   // the same backwards
+        {0.005, 18, 500},   {0.5, 18, 4000},  // far too fast: limited
         {-0.5, 18, -4000},
     };
     std::int64_t ms = 100;
@@ -103,9 +103,9 @@ TEST_F(DeckPlatz, ARecordedTakeIsRenderedAsItWasPlayed)
     ScratchDeck d(*engine);
     ASSERT_TRUE(d.laden(platte));
     d.aufnahme(true, 1000);
-    d.motor(true, 1000);     // 500 ms at normal speed
-    d.handAuf(1500);         // 250 ms held
-    d.handAb(1750);          // 250 ms at normal speed again
+    d.motor(true, 1000);  // 500 ms at normal speed
+    d.handAuf(1500);      // 250 ms held
+    d.handAb(1750);       // 250 ms at normal speed again
     d.aufnahme(false, 2000);
     EXPECT_TRUE(d.hatTake());
     const std::string ziel = ordner.filePath("take.wav").toStdString();

@@ -80,8 +80,8 @@ struct StudioPlatz : ::testing::Test {
         h.MasterLautstaerke = [] { return 20000; };
         h.aktiv = [this](bool a) { schleifeAktiv = a; };
         h.EffektDatei = [this] { return platte; };
-        studio = std::make_unique<ScratchStudio>(*b, *engine, &effekte, std::move(h), nullptr,
-                                                 ordner.path().toStdString());
+        studio =
+            std::make_unique<ScratchStudio>(*b, *engine, &effekte, std::move(h), nullptr, ordner.path().toStdString());
     }
     void TearDown() override { studio.reset(); }
     // The queued events of the surface delivered.
@@ -203,8 +203,9 @@ TEST_F(StudioPlatz, TheSurfacesSaveButtonDeliversItsEventAfterItsHandler)
 {
     studio->StudioFenster("Scratch on");
     Plattenspieler* p = studio->fenster();
-    QMouseEvent druck(QEvent::MouseButtonPress, QPointF(Plattenspieler::knopfRechteck(Plattenspieler::Knopf::Save).center()),
-                      QPointF(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent druck(QEvent::MouseButtonPress,
+                      QPointF(Plattenspieler::knopfRechteck(Plattenspieler::Knopf::Save).center()), QPointF(),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(p, &druck);
     EXPECT_TRUE(studio->z.ScratchAktiv) << "not yet: the event is queued";
     zustellen();

@@ -82,7 +82,7 @@ private:
 
     ScratchDeck deck_;
     QElapsedTimer uhr_;
-    std::string ordner_;     // the take files' folder
+    std::string ordner_;  // the take files' folder
     std::string name_;
     int linksPromille_ = 0;  // the left deck's speed; 0 standing
     int pitch_ = 1000;       // the arrangement's tempo ratio

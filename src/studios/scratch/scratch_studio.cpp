@@ -37,7 +37,12 @@ private:
 
 ScratchStudio::ScratchStudio(Bildschirm& b, Engine& engine, effects::EffektDienst* effekte, ScratchHaken haken,
                              QWidget* eltern, std::string tempOrdner)
-    : b_(b), engine_(engine), effekte_(effekte), h_(std::move(haken)), eltern_(eltern), tempOrdner_(std::move(tempOrdner))
+    : b_(b),
+      engine_(engine),
+      effekte_(effekte),
+      h_(std::move(haken)),
+      eltern_(eltern),
+      tempOrdner_(std::move(tempOrdner))
 {
     teil_ = b_.teile.anmelden(TeilRang::Stretch, std::make_unique<ScratchTeil>(*this));
 }

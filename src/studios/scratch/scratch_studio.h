@@ -32,7 +32,7 @@ class QWidget;
 namespace zelo {
 class Bildschirm;
 class Engine;
-}
+}  // namespace zelo
 namespace zelo::effects {
 class EffektDienst;
 }
@@ -43,15 +43,15 @@ namespace zelo::studios {
 // answers no, or 0).
 struct ScratchHaken {
     std::function<void(const std::string& modus)> AllStop;
-    std::function<bool()> spielt;                      // the arrangement plays
-    std::function<std::int64_t()> ausgabePos;          // `AusgabePos`, bytes of output
-    std::function<int()> tempoVerhaeltnis;             // CLng(AktuellesTempo x 1000 / Tempo)
+    std::function<bool()> spielt;              // the arrangement plays
+    std::function<std::int64_t()> ausgabePos;  // `AusgabePos`, bytes of output
+    std::function<int()> tempoVerhaeltnis;     // CLng(AktuellesTempo x 1000 / Tempo)
     std::function<void(const std::string& pfad)> PlayWaveSample;
-    std::function<std::string(int sample)> sampleName; // `Name` + " " + `Name2`
-    std::function<int()> ziehSampleNehmen;            // the dragged list sample (0: none), drag ended
+    std::function<std::string(int sample)> sampleName;  // `Name` + " " + `Name2`
+    std::function<int()> ziehSampleNehmen;              // the dragged list sample (0: none), drag ended
     std::function<int()> MasterLautstaerke;
-    std::function<void(bool offen)> aktiv;             // the main loop's `ScratchAktiv`
-    std::function<std::string()> EffektDatei;          // the effect studio's working file
+    std::function<void(bool offen)> aktiv;     // the main loop's `ScratchAktiv`
+    std::function<std::string()> EffektDatei;  // the effect studio's working file
 };
 
 class ScratchStudio {
