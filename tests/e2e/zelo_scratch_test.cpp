@@ -8,13 +8,17 @@
 #include "e2e/wellen.h"
 
 #include "effects/ansicht/effekte.h"
+#include "arrangement/view/anordnung.h"
 #include "library/catalog.h"
+#include "playback/import_anbindung.h"
 #include "playback/mix_anbindung.h"
 #include "screen/objekte.h"
 #include "screen/seiten_datei.h"
 #include "studios/scratch/plattenspieler.h"
 #include "studios/scratch/scratch_studio.h"
 #include "studios/studios.h"
+
+#include <QMouseEvent>
 
 #include <cmath>
 
@@ -85,6 +89,30 @@ struct ScratchWeg : ProgrammFixture {
         for (int i = 0; i < 3000 && d().play.RenderModus; ++i) laufe(20);
         EXPECT_FALSE(d().play.RenderModus) << "the render ends";
         return liesWelle(wav);
+    }
+    // Drags the list item of `sample` (shown in the user group's list) onto the SCRATCH button.
+    void aufScratchZiehen(int sample)
+    {
+        d().importAnbindung->ListenNeu();
+        b().AktiviereGruppe(obj::B_Gruppe11, false, "");
+        laufe(50);
+        Anordnung& an = *d().anordnung;
+        int k = -1;
+        for (std::size_t i = 0; i < an.l.ListeSample.size(); ++i)
+            if (an.l.ListeSample[i] == sample) k = int(i);
+        ASSERT_GE(k, 0) << "the sample is in the list";
+        const LayoutZustand& l = app->screen.layout;
+        const QPoint von(l.OffsetX + an.l.ListeX[std::size_t(k)] + 6, l.OffsetY + an.l.ListeY[std::size_t(k)] + 6);
+        const QPoint nach = fensterRechteck(obj::B_Scratch).center();
+        const auto maus = [&](QEvent::Type typ, QPoint p, Qt::MouseButton knopf, Qt::MouseButtons knoepfe) {
+            QMouseEvent e(typ, QPointF(p), QPointF(p), knopf, knoepfe, Qt::NoModifier);
+            b().eingabe(&e);
+            laufe(20);
+        };
+        maus(QEvent::MouseButtonPress, von, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 6; ++i) maus(QEvent::MouseMove, von + (nach - von) * i / 6, Qt::NoButton, Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, nach, Qt::LeftButton, Qt::NoButton);
+        laufe(100);
     }
     static double rms(const Welle& w)
     {
@@ -214,6 +242,19 @@ TEST_F(ScratchWeg, ASavedTakeIsAUserSampleOfGroup12InTheUsersScratchFolder)
     const Welle w = liesWelle(n.Datei);
     EXPECT_GT(w.info.frames, 44100 / 10) << "about 300 ms of take";
     EXPECT_GT(spitze(w), 1000);
+}
+
+TEST_F(ScratchWeg, ASampleDroppedOnTheButtonOpensTheStudioWithItOnTheTurntable)
+{
+    const int platte = neuesLied();
+    ASSERT_GT(platte, 0);
+    ASSERT_NO_FATAL_FAILURE(aufScratchZiehen(platte));
+    ASSERT_TRUE(offen()) << "the drop opened the studio";
+    EXPECT_EQ(studio().z.ScratchSample, platte);
+    EXPECT_EQ(studio().fenster()->sampleName(), "Sinus Zwei");
+    EXPECT_TRUE(studio().fenster()->deck().geladen());
+    EXPECT_EQ(studio().fenster()->deck().frames(), 2 * app->profil.TaktSamples) << "the whole sample, converted";
+    EXPECT_FALSE(d().anordnung->l.ListeZieht) << "the drag ended on the button";
 }
 
 }  // namespace
