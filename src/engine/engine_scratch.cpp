@@ -7,11 +7,11 @@
 
 namespace zelo {
 
-int ScratchLaden(Engine& engine, const std::string& file)
+std::shared_ptr<const std::vector<float>> ScratchLaden(Engine& engine, const std::string& file)
 {
     Engine::Impl& m = engine.impl();
     DecodeResult r = decodeSample(SampleSource{file, 0, 0});
-    if (!r.ok || r.samples.size() < 2) return 0;
+    if (!r.ok || r.samples.size() < 2) return nullptr;
     // Records the audio thread has let go of (it took a later one) are released.
     const std::uint64_t genommen = m.scratchStimme.genommen();
     std::erase_if(m.scratchHalter, [&](const auto& h) { return h.first < genommen; });
@@ -19,7 +19,7 @@ int ScratchLaden(Engine& engine, const std::string& file)
     const std::uint64_t generation = ++m.scratchGeneration;
     m.scratchHalter.emplace_back(generation, daten);
     m.scratchStimme.auflegen(daten->data(), std::int64_t(daten->size() / 2), generation);
-    return 1;
+    return daten;
 }
 
 void ScratchAbnehmen(Engine& engine) { engine.impl().scratchStimme.abnehmen(); }

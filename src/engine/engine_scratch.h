@@ -9,16 +9,19 @@
 // thread and takes these as commands through a lock-free queue.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace zelo {
 
 class Engine;
 
 // Decodes a wave file whole into memory and puts it on the turntable: the needle at its start,
-// standing, at full level (a record that sounds fades out first). 1 when it is on, 0 when the
-// file cannot be read.
-int ScratchLaden(Engine& engine, const std::string& file);
+// standing, at full level (a record that sounds fades out first). Returns the decoded record
+// (interleaved stereo at 44100 Hz, shared with the voice; the caller may keep it for offline
+// work), null when the file cannot be read.
+std::shared_ptr<const std::vector<float>> ScratchLaden(Engine& engine, const std::string& file);
 // Fades out within 10 ms and takes the record off.
 void ScratchAbnehmen(Engine& engine);
 // The platter's speed; glided, so neither a change of speed nor of direction clicks.

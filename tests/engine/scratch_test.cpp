@@ -178,8 +178,10 @@ TEST(ScratchStimme, TheEnginePlaysTheDecodedRecordAtTheDecksLevel)
         }
         return s;
     };
-    EXPECT_EQ(ScratchLaden(e, folder.file("fehlt.wav")), 0);
-    ASSERT_EQ(ScratchLaden(e, datei), 1);
+    EXPECT_EQ(ScratchLaden(e, folder.file("fehlt.wav")), nullptr);
+    const auto platte = ScratchLaden(e, datei);
+    ASSERT_NE(platte, nullptr);
+    EXPECT_EQ(platte->size(), std::size_t(2 * 3 * 44100)) << "the whole record in memory";
     EXPECT_TRUE(ScratchAufgelegt(e));
     EXPECT_LT(spitze(4), 200) << "the record stands until the platter turns";
     ScratchTempo(e, 1000);

@@ -262,6 +262,10 @@ void Plattenspieler::paintEvent(QPaintEvent*)
     p.setPen(QColor(160, 160, 160));
     p.setBrush(QColor(15, 15, 15));
     p.drawRect(f.adjusted(0, 12, 0, -12));
+    p.setPen(Qt::white);
+    p.drawText(QRect(f.left() - 80, f.top(), 70, f.height()), Qt::AlignRight | Qt::AlignVCenter, "MIX");
+    p.drawText(QRect(f.right() + 10, f.top(), 70, f.height()), Qt::AlignLeft | Qt::AlignVCenter, "DECK");
+    p.setPen(QColor(160, 160, 160));
     const int x = f.left() + f.width() * deck_.fader() / 100;
     p.setBrush(QColor(220, 220, 220));
     p.drawRect(QRect(x - 8, f.top(), 16, f.height()));

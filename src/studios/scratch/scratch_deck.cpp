@@ -12,10 +12,9 @@ namespace zelo::studios {
 
 bool ScratchDeck::laden(const std::string& datei)
 {
-    DecodeResult r = decodeSample(SampleSource{datei, 0, 0});
-    if (!r.ok || r.samples.size() < 2) return false;
-    if (ScratchLaden(engine_, datei) != 1) return false;
-    ton_ = std::make_shared<const std::vector<float>>(std::move(r.samples));
+    auto ton = ScratchLaden(engine_, datei);
+    if (!ton) return false;
+    ton_ = std::move(ton);
     motor_ = hand_ = nimmtAuf_ = false;
     tempo_ = 0;
     take_.clear();

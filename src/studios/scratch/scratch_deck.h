@@ -1,6 +1,6 @@
 #pragma once
 // The turntable's working part, apart from its drawing: the record (the studio's working file,
-// decoded into memory here for the takes and in the engine's scratch voice for the sound), the
+// decoded once into memory, played by the engine's scratch voice and kept here for the takes), the
 // motor, the hand on the platter, the deck's level from the crossfader, and the take: every
 // change of speed while recording, rendered offline into a wave file when it is saved or
 // pre-listened (engine/scratch_stimme.h, the same needle as the live voice).
