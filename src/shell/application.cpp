@@ -27,6 +27,7 @@
 #include "effects/booster/booster_steuerung.h"
 #include "effects/effekt_dienst.h"
 #include "online/online.h"
+#include "studios/scratch/scratch_studio.h"
 #include "studios/stretch/stretch_studio.h"
 #include "online/online_dienst.h"
 #include "shell/datei_ziehen.h"
@@ -419,6 +420,9 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
     };
     // The time stretch's save: its sample, and the engine's offline stretch as the result.
     a.stretchSample = [this] { return studios_ && studios_->stretch() ? studios_->stretch()->StretchSample : 0; };
+    a.scratchDatei = [this] {
+        return studios_ && studios_->scratch() ? studios_->scratch()->z.ScratchDatei : std::string();
+    };
     a.zeitErgebnis = [this](const std::string& pfad) {
         std::error_code ec;
         fs::create_directories(fs::path(pfad).parent_path(), ec);
