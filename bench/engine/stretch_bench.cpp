@@ -4,6 +4,7 @@
 #include "engine/stretch_render.h"
 #include "engine/stretch_stimme.h"
 
+#include "support/callback_anteil.h"
 #include "support/cpu_zeit.h"
 
 #include <benchmark/benchmark.h>
@@ -61,9 +62,7 @@ void BM_StretchLiveCallback(benchmark::State& state)
         stimme.process(buf.data(), 512);
         benchmark::DoNotOptimize(buf.data());
     }
-    state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * 512.0 / 44100.0,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["budget_share_cpu"] = (zelo::bench::cpuSekunden() - cpu0) / (double(state.iterations()) * 512.0 / 44100.0);
+    zelo::bench::callbackAnteil(state, 512, cpu0);
 }
 BENCHMARK(BM_StretchLiveCallback)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

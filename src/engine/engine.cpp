@@ -266,6 +266,7 @@ void Engine::Impl::renderAudio(std::int16_t* out, int frames)
         mixFilePlayer(buf, n);
         stretch->process(buf, n);
         effekt.render(buf, n);
+        scratchStimme.render(buf, n);
         drumFrei.befehleNehmen(drumFreiBefehle);
         drumFrei.render(buf, n, 0);
         const int m = master.load(std::memory_order_relaxed);

@@ -10,6 +10,7 @@
 #include "engine/mixer.h"
 #include "engine/pad_render.h"
 #include "engine/sample_store.h"
+#include "engine/scratch_stimme.h"
 #include "engine/spsc_queue.h"
 #include "engine/stretch_stimme.h"
 
@@ -164,6 +165,11 @@ struct Engine::Impl {
     EffektStimme effekt;
     std::vector<std::pair<std::uint64_t, std::shared_ptr<SampleData>>> effektHalter;
     std::uint64_t effektGeneration = 0;
+
+    // The scratch voice and the records it was given, with the load that gave each.
+    ScratchStimme scratchStimme;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const std::vector<float>>>> scratchHalter;
+    std::uint64_t scratchGeneration = 0;
 
     // Recording.
     Recorder recorder;

@@ -27,6 +27,7 @@
 #include "effects/booster/booster_steuerung.h"
 #include "effects/effekt_dienst.h"
 #include "online/online.h"
+#include "studios/scratch/scratch_studio.h"
 #include "studios/stretch/stretch_studio.h"
 #include "online/online_dienst.h"
 #include "shell/datei_ziehen.h"
@@ -430,6 +431,9 @@ void ZeloApp::effekteVerbinden(Anwendungszustand& d)
     };
     a.grooveBlockEnde = [this](std::int64_t position) {
         if (studios_ && studios_->groove()) studios_->groove()->BlockEnde(position);
+    };
+    a.scratchDatei = [this] {
+        return studios_ && studios_->scratch() ? studios_->scratch()->z.ScratchDatei : std::string();
     };
     a.zeitErgebnis = [this](const std::string& pfad) {
         std::error_code ec;

@@ -2,8 +2,10 @@
 // list, the controls' tempo sliders and the library, and a filter on the main window that offers
 // to stop a running batch conversion at a press or key), the animator (its scene, window and
 // takes named after the mix), the video export (its dialog, the wave pass of the export, its
-// messages) and, in "Calvo Zelo", the groove generator (its window over the layout, button 30
-// and drops on it, its main-loop step, its flow dialogs and saves).
+// messages), in "Norvik Style Zelo" the scratch studio (button 1280, its window commands
+// "Scratch on" / "Scratch off", its main-loop step, the left deck following playback) and, in
+// "Calvo Zelo", the groove generator (its window over the layout, button 30 and drops on it, its
+// main-loop step, its flow dialogs and saves).
 #include "shell/application.h"
 
 #include <QEvent>
@@ -13,16 +15,19 @@
 #include <QThread>
 
 #include "arrangement/view/anordnung.h"
+#include "base/arith.h"
 #include "base/platform.h"
 #include "controls/regler_steuerung.h"
 #include "effects/ansicht/effekte.h"
 #include "library/catalog.h"
+#include "library/vorhoeren.h"
 #include "playback/export.h"
 #include "playback/import_anbindung.h"
 #include "playback/mix_befehle.h"
 #include "screen/bildschirm.h"
 #include "shell/main_window.h"
 #include "studios/groove/groove_fenster.h"
+#include "studios/scratch/scratch_studio.h"
 #include "studios/stretch/stretch_studio.h"
 #include "studios/stretch/tempo_dialog.h"
 #include "studios/studios.h"
@@ -189,21 +194,24 @@ void ZeloApp::studiosVerbinden(Anwendungszustand& d)
     if (subsysteme.studios) return;
     studios_ = std::make_unique<studios::Studios>();
     studios::Studios& s = *studios_;
-    std::function<int()> ziehSample;
-    if (d.regler && d.anordnung) {
-        Bildschirm& b = *bildschirm;
-        auto stretch = std::make_unique<studios::StretchStudio>(b, *engine, d.bibliothek, profil, d.regler->z.SourceBPM,
-                                                                d.regler->z.ZielBPM);
-        studios::StretchHaken& h = stretch->haken;
-        Anordnung& an = *d.anordnung;
-        h.ziehSampleNehmen = [&an] {
+    // The sample dragged from the list onto a studio's button; the drag ends there.
+    std::function<int()> ziehSampleNehmen;
+    if (d.anordnung) {
+        ziehSampleNehmen = [&an = *d.anordnung] {
             if (!an.l.ListeZieht || !an.l.ListeBewegt) return 0;
             const int s = an.l.ZiehSample;
             an.SampiAus();
             an.l.ListeZieht = false;
             return s;
         };
-        ziehSample = h.ziehSampleNehmen;
+    }
+    if (d.regler && d.anordnung) {
+        Bildschirm& b = *bildschirm;
+        auto stretch = std::make_unique<studios::StretchStudio>(b, *engine, d.bibliothek, profil, d.regler->z.SourceBPM,
+                                                                d.regler->z.ZielBPM);
+        studios::StretchHaken& h = stretch->haken;
+        Anordnung& an = *d.anordnung;
+        h.ziehSampleNehmen = ziehSampleNehmen;
         auto auswahl = [&an] {
             std::vector<int> liste(static_cast<std::size_t>(std::max(an.l.ListeAnzahl, 0)), 0);
             for (std::size_t k = 0; k < liste.size() && k < an.l.ListeSample.size() && k < an.l.ListeMarkiert.size(); ++k)
@@ -227,6 +235,43 @@ void ZeloApp::studiosVerbinden(Anwendungszustand& d)
         konvertFilter_ = std::make_unique<KonvertFilter>(*stretch);
         if (fenster) fenster->installEventFilter(konvertFilter_.get());
         s.stretchEinrichten(std::move(stretch));
+    }
+
+    if (profil.IstNorvik) {
+        studios::ScratchHaken h;
+        h.AllStop = [this](const std::string& modus) { AllStop(modus); };
+        h.spielt = [&d] { return d.play.Spielt; };
+        h.ausgabePos = [&d] { return d.play.AusgabePos; };
+        h.tempoVerhaeltnis = [this, &d] {
+            return profil.Tempo > 0 ? int(roundEven(d.song.AktuellesTempo * 1000.0 / profil.Tempo)) : 1000;
+        };
+        h.PlayWaveSample = [&d](const std::string& pfad) {
+            if (d.vorhoerer) d.vorhoerer->PlayWaveSample(pfad);
+        };
+        h.sampleName = [&d](int sample) {
+            const Katalog& k = d.bibliothek.katalog;
+            return k.gueltig(sample) ? k[sample].Name + " " + k[sample].Name2 : std::string();
+        };
+        h.ziehSampleNehmen = ziehSampleNehmen;
+        h.MasterLautstaerke = [&d] { return d.regler ? d.regler->z.MasterLautstaerke : 32767; };
+        h.aktiv = [this](bool offen) { schleife.ScratchAktiv = offen; };
+        h.EffektDatei = [this] {
+            return effekte_ && effekte_->studio() ? effekte_->studio()->EffektDatei() : std::string();
+        };
+        auto scratch = std::make_unique<studios::ScratchStudio>(*bildschirm, *engine, effekte_.get(), std::move(h),
+                                                                fenster.get(), privaterTempOrdner().string());
+        studios::ScratchStudio& st = *scratch;
+        studios_->scratchEinrichten(std::move(scratch));
+        tick.ScratchMainLoop = [&st] { st.ScratchMainLoop(); };
+        // "Scratch on" and "Scratch off" reach the studio with every other studio-window command,
+        // which the effects hand on through this hook.
+        if (effekte_) {
+            auto vorher = std::move(effekte_->boosterFenster);
+            effekte_->boosterFenster = [&st, vorher](const std::string& befehl) {
+                st.StudioFenster(befehl);
+                if (vorher) vorher(befehl);
+            };
+        }
     }
 
     MixBefehlZustand& mz = d.mixZustand;
@@ -301,7 +346,7 @@ void ZeloApp::studiosVerbinden(Anwendungszustand& d)
     v.eltern = fenster.get();
     v.tempOrdner = privaterTempOrdner().string();
     s.videoEinrichten(std::move(v));
-    grooveVerbinden(d, std::move(ziehSample));
+    grooveVerbinden(d, ziehSampleNehmen);
     subsysteme.studios = studios_.get();
 }
 

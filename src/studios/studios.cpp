@@ -1,5 +1,6 @@
 #include "studios/studios.h"
 
+#include "studios/scratch/scratch_studio.h"
 #include "studios/stretch/stretch_studio.h"
 
 namespace zelo::studios {
@@ -25,6 +26,23 @@ void Studios::GrooveAuftrag()
 }
 
 void Studios::stretchEinrichten(std::unique_ptr<StretchStudio> stretch) { stretch_ = std::move(stretch); }
+
+void Studios::scratchEinrichten(std::unique_ptr<ScratchStudio> scratch) { scratch_ = std::move(scratch); }
+
+bool Studios::ScratchAktiv() const { return scratch_ && scratch_->z.ScratchAktiv; }
+
+void Studios::ScratchTaste(int key)
+{
+    if (scratch_) scratch_->ScratchTaste(key);
+}
+
+void Studios::SetPitchSpeed(int promille)
+{
+    if (scratch_) scratch_->SetPitchSpeed(promille);
+}
+
+// Neutral while the studio is closed: a fader left at the turntable's end silences nothing.
+int Studios::FaderFaktor() const { return scratch_ ? scratch_->FaderFaktor() : 1000; }
 
 bool Studios::StretchOffen() const { return stretch_ && stretch_->StretchOffen(); }
 bool Studios::StretchGeladen() const { return stretch_ && stretch_->StretchGeladen; }

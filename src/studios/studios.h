@@ -1,7 +1,7 @@
 #pragma once
-// The studios the program has: so far the time stretch, the animator, the video export and, in
-// the edition that has it, the groove generator; a thin forwarder to them. Every other member
-// of the studio service does nothing.
+// The studios the program has: so far the time stretch, the animator, the video export, the
+// scratch studio and, in the edition that has it, the groove generator; a thin forwarder to
+// them. Every other member of the studio service does nothing.
 //
 // Threads: the main thread only.
 // Owner: the application object creates it (ZeloApp::studiosVerbinden) and keeps it for the run.
@@ -16,6 +16,7 @@
 
 namespace zelo::studios {
 
+class ScratchStudio;
 class StretchStudio;
 
 class Studios : public StudioDienst {
@@ -40,10 +41,10 @@ public:
 
     bool HyperAktiv() const override { return groove_ && groove_->z.HyperAktiv; }
     void GrooveAuftrag() override;
-    bool ScratchAktiv() const override { return false; }
-    void ScratchTaste(int) override {}
-    void SetPitchSpeed(int) override {}
-    int FaderFaktor() const override { return 1000; }
+    bool ScratchAktiv() const override;
+    void ScratchTaste(int key) override;
+    void SetPitchSpeed(int promille) override;
+    int FaderFaktor() const override;
 
     void stretchEinrichten(std::unique_ptr<StretchStudio> stretch);
     // The groove generator with the control it plays through; `groove` calls `kontrolle`.
@@ -51,6 +52,9 @@ public:
     GrooveGenerator* groove() { return groove_.get(); }
     GrooveKontrolle* grooveKontrolle() { return grooveKontrolle_.get(); }
     StretchStudio* stretch() { return stretch_.get(); }
+    // The scratch studio, in the edition that has it.
+    void scratchEinrichten(std::unique_ptr<ScratchStudio> scratch);
+    ScratchStudio* scratch() { return scratch_.get(); }
     // The animator's scene and window; the video export's services.
     AnimatorSzene& animatorEinrichten(Bildschirm& b, AnimatorKontext kontext, QWidget* eltern);
     VideoExport& videoEinrichten(VideoDienste dienste);
@@ -63,6 +67,7 @@ public:
 
 private:
     std::unique_ptr<StretchStudio> stretch_;
+    std::unique_ptr<ScratchStudio> scratch_;
     Animator animator_;
     std::unique_ptr<AnimatorSzene> szene_;
     std::unique_ptr<VideoExport> video_;

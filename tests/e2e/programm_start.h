@@ -110,6 +110,17 @@ struct ProgrammFixture : ::testing::Test {
     void taste(Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) { QTest::keyClick(app->fenster.get(), k, mod); }
     QRect fensterRechteck(int n) { return e2e::fensterRechteck(*app, n); }
     void klicke(int n) { QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, fensterRechteck(n).center()); }
+    // A left-button drag from `von` to `nach` in window pixels, in eight moves with the loop running.
+    void ziehe(QPoint von, QPoint nach)
+    {
+        QWidget* w = app->fenster.get();
+        QTest::mousePress(w, Qt::LeftButton, {}, von);
+        for (int i = 1; i <= 8; ++i) {
+            QTest::mouseMove(w, von + (nach - von) * i / 8);
+            laufe(10);
+        }
+        QTest::mouseRelease(w, Qt::LeftButton, {}, nach);
+    }
     QImage fensterBild() { return app->fenster->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QImage bild(int n) { return app->fenster->grab(fensterRechteck(n)).toImage().convertToFormat(QImage::Format_RGB32); }
 };

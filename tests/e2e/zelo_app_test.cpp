@@ -320,13 +320,7 @@ TEST_F(ProgrammTest, DraggingASampleFromAnOpenSoundGroupOntoATrackAddsABlock)
     const QPoint von(l.OffsetX + an.l.ListeX[0] + 5, l.OffsetY + an.l.ListeY[0] + 5);
     const QPoint nach(l.OffsetX + an.a.Links + (zielTakt - an.v.ErsterTakt) * an.a.PixelProTakt + 5,
                       l.OffsetY + an.ZeilenY(zielSpur) + 5);
-    QWidget* w = app->fenster.get();
-    QTest::mousePress(w, Qt::LeftButton, {}, von);
-    for (int i = 1; i <= 8; ++i) {
-        QTest::mouseMove(w, von + (nach - von) * i / 8);
-        laufe(10);
-    }
-    QTest::mouseRelease(w, Qt::LeftButton, {}, nach);
+    ziehe(von, nach);
     laufe(100);
 
     EXPECT_EQ(alleBloecke(d, app->profil), vorher + 1);

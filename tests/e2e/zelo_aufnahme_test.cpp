@@ -3,6 +3,7 @@
 // the stop makes the take a user sample of the recordings, placed on that track at the bar where
 // recording began. A recording error stops everything and is shown once.
 #include "e2e/programm_start.h"
+#include "support/stereo_welle.h"
 #include "e2e/wellen.h"
 #include "arrangement/view/anordnung.h"
 #include "library/catalog.h"
@@ -33,19 +34,12 @@ constexpr int kAufnahmeKnopf = obj::B_Aufnahme, kStop = obj::B_Stop, kErsteAufna
 // Frames whose every one differs: left = i % 20000 + 1, right = -left.
 void schreibeRampe(const std::string& pfad, std::int64_t frames)
 {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(pfad.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr);
     std::vector<short> s(std::size_t(frames) * 2);
     for (std::int64_t i = 0; i < frames; ++i) {
         s[std::size_t(2 * i)] = short(i % 20000 + 1);
         s[std::size_t(2 * i + 1)] = short(-(i % 20000 + 1));
     }
-    ASSERT_EQ(sf_writef_short(f, s.data(), frames), frames);
-    sf_close(f);
+    ASSERT_TRUE(test::schreibeStereoWelle(pfad, s));
 }
 
 struct ZeloAufnahme : e2e::ProgrammFixture {

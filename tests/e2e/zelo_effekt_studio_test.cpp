@@ -61,13 +61,7 @@ struct EffektStudioImProgramm : e2e::ProgrammFixture {
         const LayoutZustand& l = app->screen.layout;
         const QPoint von(l.OffsetX + an.l.ListeX[0] + 5, l.OffsetY + an.l.ListeY[0] + 5);
         const QPoint nach = e2e::fensterRechteck(*app, obj::B_Effekt).center();
-        QWidget* w = app->fenster.get();
-        QTest::mousePress(w, Qt::LeftButton, {}, von);
-        for (int i = 1; i <= 8; ++i) {
-            QTest::mouseMove(w, von + (nach - von) * i / 8);
-            laufe(10);
-        }
-        QTest::mouseRelease(w, Qt::LeftButton, {}, nach);
+        ziehe(von, nach);
         laufe(300);
         return sample;
     }

@@ -3,6 +3,7 @@
 // tempos; SAVE gives a new sample of the list, derived from the loop, whose file is the loop's
 // bars at the target tempo. Several selected samples are saved one per timer step, then a message.
 #include "e2e/programm_start.h"
+#include "support/stereo_welle.h"
 #include "e2e/wellen.h"
 
 #include "arrangement/view/anordnung.h"
@@ -32,17 +33,10 @@ constexpr std::int64_t kZweiTakte90 = 235200;  // two bars at 90 BPM in frames
 // A 440 Hz sine wave file of `frames` frames.
 void schreibeSinus(const std::string& pfad, std::int64_t frames)
 {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(pfad.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr);
     std::vector<short> s(std::size_t(2 * frames));
     for (std::int64_t i = 0; i < frames; ++i)
         s[std::size_t(2 * i)] = s[std::size_t(2 * i + 1)] = short(16000 * std::sin(2 * M_PI * 440.0 * double(i) / 44100.0));
-    sf_writef_short(f, s.data(), frames);
-    sf_close(f);
+    ASSERT_TRUE(test::schreibeStereoWelle(pfad, s));
 }
 
 std::int64_t frames(const std::string& pfad)
