@@ -68,20 +68,31 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// The application's own commands on the screen: the quit question, whichever object asks it.
+// The application's own commands on the screen: the quit question, whichever object asks it,
+// and the minimise button.
 class AnwendungsTeil final : public BildschirmTeil {
 public:
-    explicit AnwendungsTeil(std::function<void(int)> ende) : ende(std::move(ende)) {}
+    AnwendungsTeil(std::function<void(int)> ende, std::function<void()> minimieren)
+        : ende(std::move(ende)), minimieren(std::move(minimieren))
+    {
+    }
 
     bool befehl(Teil t, int onr, const Klick&) override
     {
-        if (t != Teil::Ende) return false;
-        ende(onr);
-        return true;
+        if (t == Teil::Ende) {
+            ende(onr);
+            return true;
+        }
+        if (t == Teil::Fenster) {
+            minimieren();
+            return true;
+        }
+        return false;
     }
 
 private:
     std::function<void(int)> ende;
+    std::function<void()> minimieren;
 };
 
 // Plain texts for the few slots the shell needs before or without a language file.
@@ -245,9 +256,14 @@ void ZeloApp::bildschirmVerbinden()
     b.flaeche.invalidiert = [this](const QRect& r) { fenster->aktualisiere(r); };
     b.flaeche.sofortAktualisieren = [this] { fenster->repaint(); };
 
-    anwendungsTeil_ = b.teile.anmelden(TeilRang::Anwendung, std::make_unique<AnwendungsTeil>([this](int onr) {
-        EndeMeldung(onr);
-    }));
+    // The minimised window never sees the release of its button: the command lets it go.
+    anwendungsTeil_ = b.teile.anmelden(TeilRang::Anwendung,
+                                       std::make_unique<AnwendungsTeil>([this](int onr) { EndeMeldung(onr); },
+                                                                        [this, &b] {
+                                                                            b.blenden.Plotpassiv(obj::B_Minimieren);
+                                                                            b.setZustand(obj::B_Minimieren, 0);
+                                                                            fenster->showMinimized();
+                                                                        }));
     BildschirmHooks& h = b.hooks;
     h.prozessEnde = [this] { SofortBeenden(); };
     // Questions the screen's parts ask themselves take the same test answer as the program's.
@@ -501,6 +517,14 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     ma.menues.aktionen.audioGeraet = [this] {
         audioGeraetWaehlen(fenster.get(), einstellungen, *engine, daten_ && daten_->play.Spielt,
                            [this](const std::string& m) { Meldung(m, meldung::kNurOk | meldung::kWarnung, "Zelo"); });
+    };
+    // The product's web page: the address is a setting (by default the language's), and a
+    // desktop without a browser is said so, with the address to open by hand.
+    einstellungen.WertVorgeben("WebAdresse", WebAdresse(screen.texte));
+    ma.menues.aktionen.webAdresse = [this] { return einstellungen.WertLesen("WebAdresse"); };
+    ma.menues.aktionen.keinBrowser = [this](const std::string& adresse) {
+        Meldung(screen.texte.textByKey("M_NO_BROWSER") + "\n" + adresse, meldung::kNurOk | meldung::kWarnung,
+                text(2));
     };
     d.importAnbindung = std::make_unique<ImportAnbindung>();
     ImportAnbindung& ia = *d.importAnbindung;
