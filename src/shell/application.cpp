@@ -37,6 +37,7 @@
 #include "engine/sample_store.h"
 #include "shell/quit_signal.h"
 #include "shell/single_instance.h"
+#include "shell/stile.h"
 #include "base/text.h"
 
 #include <QAction>
@@ -232,6 +233,7 @@ ZeloApp::~ZeloApp()
     // and no command of the application or the transport reaches them any more; then the window before the screen it shows, the screen (whose
     // hooks reach playback) before the playback state, and all of them before the engine.
     anwendungsTeil_.trennen();
+    stilTeil_.trennen();
     // The effect studio lets go of the engine's effect voice while both are still there.
     if (effekte_) effekte_->studioAbbauen();
     if (daten_) {
@@ -328,6 +330,7 @@ Anwendungszustand& ZeloApp::daten()
 
     d.wiedergabeTeil = installiereWiedergabe(*bildschirm, d.wiedergabe);
     teileVerbinden(d);
+    stileVerbinden(d);
     // The play loop of the tick: output pump, then the restart countdown as the timer step.
     // The loop's own `Spielt` mirrors the playback's after each step that may change it.
     tick.SpielSchleife = [this] {
@@ -700,6 +703,41 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     ad.MatrixSetLeds = [&d](const TempMatrixWorte& w) { d.regler->RExtra.Matrix.MatrixSetLeds(w); };
     d.regler->z.MasterLautstaerke = start.MasterLautstaerke;
     installiereRegler(b, *d.regler);
+}
+
+void ZeloApp::stileVerbinden(Anwendungszustand& d)
+{
+    Bildschirm& b = *bildschirm;
+    if (!profil.IstSE2) {
+        StileEntfernen(b);
+        b.hooks.stileZeichnen = [&b] { StilFeldLeeren(b); };
+        return;
+    }
+    stile_ = std::make_unique<Stile>(b, profil.StilNummer);
+    StilDienste& s = stile_->dienste;
+    s.AllStop = [&d] { d.wiedergabe.AllStop("Normal"); };
+    s.mixGeaendert = [&d] { return d.song.spuren.MixGeaendert; };
+    s.trotzdemWechseln = [this] { return Meldung(text(1), meldung::kJaNein, text(2)) == meldung::kJa; };
+    s.stilSetzen = [this, &d, &b](int stil) {
+        d.song.mixEinstellungen.MixWertSetzen("Style", std::to_string(stil));
+        profil.SetSpeed();
+        b.edition.Tempo = profil.Tempo;
+        // The drawn lengths follow the bars; the list shows them again.
+        d.bibliothek.katalog.BreitenSetzen(d.bibliothek.PixelProTakt);
+        d.mixBefehle->TempoSetzen();
+        if (b.SzeneAktiv(szene::Soundgruppen) && b.hooks.sampleListeZeichnen) b.hooks.sampleListeZeichnen();
+    };
+    // A style whose mix is not there switches without one, instead of asking for another file.
+    s.stilMix = [this](int stil) {
+        const std::string pfad = einstellungen.WertLesen("MixStyle" + std::to_string(stil));
+        std::error_code ec;
+        return !pfad.empty() && fs::is_regular_file(pfad, ec) ? pfad : std::string();
+    };
+    s.mixLaden = [&d](const std::string& pfad) { d.mixBefehle->MixOeffnen(pfad); };
+    s.mixUnveraendert = [&d] { d.song.spuren.MixGeaendert = false; };
+    d.mixDienste.StilKnopf = [this](int stil) { stile_->vonMix(stil); };
+    b.hooks.stileZeichnen = [this] { stile_->zeichnen(); };
+    stilTeil_ = b.teile.anmelden(TeilRang::Anwendung, *stile_);
 }
 
 void ZeloApp::timerVerbinden(Anwendungszustand& d)

@@ -56,6 +56,7 @@ namespace online {
 class Online;
 }
 class BeendenSignal;
+class Stile;
 
 // Display state of the chosen layout.
 struct Anzeige {
@@ -193,6 +194,7 @@ private:
     void drumsVerbinden(Anwendungszustand& d);
     void studiosVerbinden(Anwendungszustand& d);
     void onlineVerbinden();
+    void stileVerbinden(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
     std::unique_ptr<online::Online> online_;      // the online services; its archive window is the main window's child
@@ -200,6 +202,8 @@ private:
     std::unique_ptr<studios::Studios> studios_;  // the time stretch, the animator and the video export
     std::unique_ptr<QObject> konvertFilter_;     // a press or key during a batch conversion asks to stop it
     TeilVerbindung anwendungsTeil_;  // the quit question on the screen
+    std::unique_ptr<Stile> stile_;   // Zelo Special Edition2: the style buttons
+    TeilVerbindung stilTeil_;
 
     std::unique_ptr<EinzelInstanz> instanz_;
     std::unique_ptr<BeendenSignal> signal_;
