@@ -708,9 +708,9 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
 void ZeloApp::stileVerbinden(Anwendungszustand& d)
 {
     Bildschirm& b = *bildschirm;
+    EditionsObjekteEntfernen(b, profil);
     if (!profil.IstSE2) {
-        StileEntfernen(b);
-        b.hooks.stileZeichnen = [&b] { StilFeldLeeren(b); };
+        b.hooks.stileZeichnen = [this, &b] { PanelFelderLeeren(b, profil); };
         return;
     }
     stile_ = std::make_unique<Stile>(b, profil.StilNummer);
@@ -736,7 +736,10 @@ void ZeloApp::stileVerbinden(Anwendungszustand& d)
     s.mixLaden = [&d](const std::string& pfad) { d.mixBefehle->MixOeffnen(pfad); };
     s.mixUnveraendert = [&d] { d.song.spuren.MixGeaendert = false; };
     d.mixDienste.StilKnopf = [this](int stil) { stile_->vonMix(stil); };
-    b.hooks.stileZeichnen = [this] { stile_->zeichnen(); };
+    b.hooks.stileZeichnen = [this, &b] {
+        PanelFelderLeeren(b, profil);
+        stile_->zeichnen();
+    };
     stilTeil_ = b.teile.anmelden(TeilRang::Anwendung, *stile_);
 }
 

@@ -75,32 +75,49 @@ void Stile::vonMix(int stil)
     setzen(stil);
 }
 
-void StileEntfernen(Bildschirm& b)
+void EditionsObjekteEntfernen(Bildschirm& b, const EditionProfile& p)
 {
-    for (int n = obj::B_Stil1; n <= obj::B_Stil5; ++n)
-        if (SeitenObjekt* o = b.objekt(n)) o->Szenen = 0;
-    if (SeitenObjekt* o = b.objekt(obj::H_Stil)) o->Szenen = 0;
+    auto entfernen = [&b](int von, int bis) {
+        for (int n = von; n <= bis; ++n)
+            if (SeitenObjekt* o = b.objekt(n)) o->Szenen = 0;
+    };
+    if (!p.IstSE2) {
+        entfernen(obj::B_Stil1, obj::B_Stil5);
+        entfernen(obj::H_Stil, obj::H_Stil);
+        entfernen(obj::B_LinksSpur0, obj::B_RechtsDrum);
+        entfernen(obj::B_MixLinks0, obj::B_MixRechts15);
+    }
+    if (!p.IstNorvik) {
+        entfernen(obj::B_Scratch, obj::B_Scratch);
+        entfernen(obj::H_Scratch, obj::H_Scratch);
+    }
 }
 
-void StilFeldLeeren(Bildschirm& b)
+void PanelFelderLeeren(Bildschirm& b, const EditionProfile& p)
 {
     if (!b.SzeneAktiv(szene::Soundgruppen)) return;
+    const SeitenObjekt* scratch = b.objekt(obj::B_Scratch);
     const SeitenObjekt* erster = b.objekt(obj::B_Stil1);
     const SeitenObjekt* letzter = b.objekt(obj::B_Stil5);
     const SeitenObjekt* panel = b.objekt(obj::F_Soundgruppen);
     const QImage* bild = b.bilder.bild(b.quellen[1].handle);
-    if (!erster || !letzter || !panel || !bild) return;
+    if (!scratch || !erster || !letzter || !panel || !bild) return;
+    const auto& ks = scratch->Koordinaten;
     const auto& k1 = erster->Koordinaten;
     const auto& k5 = letzter->Koordinaten;
-    const int x = k1[ZielX], oben = k1[ZielY], breite = k1[Breite];
-    const int unten = k5[ZielY] + k5[Hoehe] + 1;
-    // The empty panel between the last style button and the panel's lower edge, copied up
-    // in as many strips as the height needs.
-    const int quelleOben = unten + 2;
+    // The empty panel between the last style button and the panel's lower edge.
+    const int quelleOben = k5[ZielY] + k5[Hoehe] + 2;
     const int quelleHoehe = panel->Koordinaten[ZielY] + panel->Koordinaten[Hoehe] - 6 - quelleOben;
-    if (quelleHoehe <= 0 || breite <= 0) return;
-    for (int y = oben - 1; y < unten; y += quelleHoehe)
-        b.flaeche.Male(x, y, breite, std::min(quelleHoehe, unten - y), bild, x, quelleOben);
+    auto leeren = [&](int x, int oben, int breite, int unten) {
+        if (quelleHoehe <= 0 || breite <= 0) return;
+        for (int y = oben; y < unten; y += quelleHoehe)
+            b.flaeche.Male(x, y, breite, std::min(quelleHoehe, unten - y), bild, x, quelleOben);
+    };
+    const int stileUnten = k5[ZielY] + k5[Hoehe] + 1;
+    const int scratchUnten = ks[ZielY] + ks[Hoehe] + 1;
+    if (!p.IstSE2 && !p.IstNorvik) leeren(std::min(ks[ZielX], k1[ZielX]), ks[ZielY] - 1, std::max(ks[Breite], k1[Breite]), stileUnten);
+    else if (!p.IstSE2) leeren(k1[ZielX], k1[ZielY] - 1, k1[Breite], stileUnten);
+    else leeren(ks[ZielX], ks[ZielY] - 1, ks[Breite], scratchUnten);
 }
 
 bool Stile::befehl(Teil teil, int onr, const Klick&)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "base/edition.h"
 #include "screen/bildschirm_teil.h"
 
 namespace zelo {
@@ -50,9 +51,11 @@ private:
     int& stil_;
 };
 
-// The other editions have no styles: the buttons leave every scene (no press, no hover help)
-// and their place in the sound-group panel shows the empty panel below them.
-void StileEntfernen(Bildschirm& b);
-void StilFeldLeeren(Bildschirm& b);
+// Objects of one edition only: the styles and the speaker switches (the edition without pan
+// knobs) belong to Zelo Special Edition2, the scratch studio's button to Norvik Style Zelo.
+// Elsewhere they leave every scene (no press, no hover help), and their place in the
+// sound-group panel shows the empty panel below the style buttons.
+void EditionsObjekteEntfernen(Bildschirm& b, const EditionProfile& p);
+void PanelFelderLeeren(Bildschirm& b, const EditionProfile& p);
 
 }  // namespace zelo

@@ -65,9 +65,23 @@ struct Ausnahme {
     const char* grund;
 };
 const Ausnahme kAusnahmen[] = {
+    {nullptr, szene::Matrix, obj::A_Schritt0, obj::A_Schritt15, Art::NurLicht,
+     "the step lamps show the playback position; a press on one has no command"},
     // Enable these once the groove generator and the scratch studio are merged.
     {"Calvo Zelo", 0, obj::B_Matrix, obj::B_Matrix, Art::Ausstehend, "the groove generator is being built"},
     {"Norvik Style Zelo", 0, obj::B_Scratch, obj::B_Scratch, Art::Ausstehend, "the scratch studio is being built"},
+};
+
+// Objects whose command needs something to act on: what the walk does first.
+struct Vorbereitung {
+    int objekt;
+    const char* was;
+    int erst;  // the object pressed first (0: a cell of the LED matrix)
+};
+const Vorbereitung kVorbereitungen[] = {
+    {obj::B_Stop, "playback runs, so that the stop has something to stop", obj::B_Play},
+    {obj::B_LedsLoeschen, "a lamp of the bar is on, so that clearing has something to clear", 0},
+    {obj::B_SpurenHoch, "the rows are scrolled down, so that they can go up", obj::B_SpurenRunter},
 };
 
 const Ausnahme* ausnahme(const std::string& edition, int szeneBit, int n)
@@ -180,6 +194,40 @@ protected:
 
     Bildschirm& b() { return *app->bildschirm; }
     Anwendungszustand& d() { return app->daten(); }
+
+    void klickeBei(const QPoint& p)
+    {
+        Schliesser schliesser;
+        QTest::mouseClick(app->fenster.get(), Qt::LeftButton, {}, p);
+        laufe(150);
+        schliesser.schliessen();
+    }
+
+    // Before the press on `n`: what its command acts on. A chosen radio button changes nothing
+    // when pressed again, so another one of its group in the scene is chosen first.
+    void vorbereiten(int n, int szeneBit)
+    {
+        for (const Vorbereitung& v : kVorbereitungen) {
+            if (v.objekt != n) continue;
+            if (v.erst != 0) {
+                const SeitenObjekt* e = b().objekt(v.erst);
+                if (e && (e->Szenen & b().z.AktiveSzenen)) klickeBei(e2e::fensterRechteck(*app, v.erst).center());
+            } else if (const SeitenObjekt* m = b().objekt(obj::H_LedMatrix)) {
+                const auto& k = m->Koordinaten;
+                klickeBei(e2e::fensterRechteck(*app, obj::H_LedMatrix).topLeft() + QPoint(k[Breite] / 32, k[Hoehe] / 32));
+            }
+        }
+        const SeitenObjekt* o = b().objekt(n);
+        if (o->Typ != 7 || o->Zustand == 0) return;
+        for (int a = 1; a <= b().data.objekte.HoechsteObjektnummer; ++a) {
+            const SeitenObjekt* g = b().objekt(a);
+            if (a == n || g->Typ != 7 || g->Gruppe != o->Gruppe || !(g->Szenen & szeneBit) || g->Zustand != 0) continue;
+            // The recording groups use every second number.
+            if (befehlsTeil(a) == Teil::Keiner) continue;
+            klickeBei(e2e::fensterRechteck(*app, a).center());
+            return;
+        }
+    }
 
     void laufe(int ms) { e2e::laufe(*app, ms); }
 
@@ -351,6 +399,7 @@ TEST_P(JederKnopf, EveryClickableObjectOfEverySceneDoesSomething)
             if (aus && aus->art == Art::Ausstehend) continue;
             const std::string name = std::to_string(n) + " " + o->Name + " in " + s.name;
             herstellen(s);
+            vorbereiten(n, s.bit);
             ASSERT_TRUE(b().SzeneAktiv(s.bit)) << name;
             const QPoint mitte = e2e::fensterRechteck(*app, n).center();
             QTest::mouseMove(app->fenster.get(), mitte);
@@ -358,6 +407,7 @@ TEST_P(JederKnopf, EveryClickableObjectOfEverySceneDoesSomething)
             b().blenden.BlendFertig();
             laufe(20);
             const Befund vorher = aufnehmen();
+            const int ohneTeil = b().z.ohneTeil;
             Schliesser schliesser;
             QTest::mousePress(app->fenster.get(), Qt::LeftButton, {}, mitte);
             const int getroffen = b().z.MausObjekt;
@@ -373,7 +423,12 @@ TEST_P(JederKnopf, EveryClickableObjectOfEverySceneDoesSomething)
                 verdeckt.push_back(name + " (the press reached " + std::to_string(getroffen) + ")");
                 continue;
             }
-            const std::string wirkung = unterschied(vorher, nachher, n, schliesser.geschlossen);
+            std::string wirkung = unterschied(vorher, nachher, n, schliesser.geschlossen);
+            // A command its owning part took may change only what the walk cannot see (the
+            // engine's keywords, the drum machine, a switch read at the next start); a command
+            // no part took is dead.
+            if (wirkung.empty() && befehlsTeil(n) != Teil::Keiner && b().z.ohneTeil == ohneTeil)
+                wirkung = "taken by its part";
             if (aus && aus->art == Art::NurLicht) {
                 if (!wirkung.empty()) nurLichtDochWirkung.push_back(name + ": " + wirkung);
             } else if (wirkung.empty()) {
@@ -464,23 +519,38 @@ TEST_F(GeflickteKnoepfe, WebEntryOpensTheSetAddressAndSaysSoWithoutABrowser)
     }
 }
 
-TEST_F(GeflickteKnoepfe, OtherEditionsShowNoStyleButtons)
+// The styles are the Special Edition's, the scratch studio is Norvik Style Zelo's: elsewhere
+// their buttons are neither drawn nor pressed.
+TEST_F(GeflickteKnoepfe, EditionsWithoutStylesOrScratchStudioShowNoSuchButtons)
 {
-    ASSERT_NO_FATAL_FAILURE(starteEdition("Calvo Zelo"));
-    ASSERT_TRUE(b().SzeneAktiv(szene::Soundgruppen));
-    QTest::mouseMove(app->fenster.get(), fensterRechteck(obj::B_Gruppe0).center());
-    laufe(100);
-    const QImage vorher = bild(obj::B_Stil2);
-    klicke(obj::B_Stil2);
-    laufe(200);
-    EXPECT_EQ(stilKnoepfe(), std::vector<int>(5, 0)) << "a press does not light it";
-    EXPECT_EQ(bild(obj::B_Stil2), vorher);
-    // Its place shows the empty panel: one colour over the whole button.
-    const QImage feld = bild(obj::B_Stil2);
-    std::set<QRgb> farben;
-    for (int y = 0; y < feld.height(); ++y)
-        for (int x = 0; x < feld.width(); ++x) farben.insert(feld.pixel(x, y));
-    EXPECT_EQ(farben.size(), 1u) << "the button's caption or rim is still drawn";
+    const struct {
+        const char* titel;
+        std::vector<int> fort;
+    } faelle[] = {{"Calvo Zelo", {obj::B_Stil2, obj::B_Scratch}},
+                  {"Norvik Style Zelo", {obj::B_Stil1, obj::B_Stil5}},
+                  {"Zelo Special Edition2", {obj::B_Scratch}}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.titel);
+        app.reset();
+        ASSERT_NO_FATAL_FAILURE(starteEdition(f.titel));
+        ASSERT_TRUE(b().SzeneAktiv(szene::Soundgruppen));
+        QTest::mouseMove(app->fenster.get(), fensterRechteck(obj::B_Gruppe0).center());
+        laufe(100);
+        for (int n : f.fort) {
+            SCOPED_TRACE(n);
+            const int vorher = b().zustand(n);
+            klicke(n);
+            laufe(200);
+            EXPECT_EQ(b().zustand(n), vorher) << "a press does not reach it";
+            EXPECT_EQ(b().z.MausObjekt, 0);
+            // Its place shows the empty panel: one colour over the whole button.
+            const QImage feld = bild(n);
+            std::set<QRgb> farben;
+            for (int y = 0; y < feld.height(); ++y)
+                for (int x = 0; x < feld.width(); ++x) farben.insert(feld.pixel(x, y));
+            EXPECT_EQ(farben.size(), 1u) << "the button's caption or rim is still drawn";
+        }
+    }
 }
 
 TEST_F(GeflickteKnoepfe, StyleButtonsSwitchStyleTempoAndMixInTheSpecialEdition)
