@@ -80,7 +80,7 @@ TEST(Menues, EntriesRouteToTheirCommands)
         gerufen.push_back("web " + a);
         return true;
     };
-    m.aktionen.keinBrowser = merke("keinBrowser");
+    m.aktionen.keinBrowser = [&](const std::string&) { gerufen.push_back("keinBrowser"); };
 
     const struct {
         int art, eintrag;

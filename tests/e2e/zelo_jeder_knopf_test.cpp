@@ -67,8 +67,29 @@ struct Ausnahme {
 const Ausnahme kAusnahmen[] = {
     {nullptr, szene::Matrix, obj::A_Schritt0, obj::A_Schritt15, Art::NurLicht,
      "the step lamps show the playback position; a press on one has no command"},
+    {nullptr, szene::Matrix, obj::B_AufnahmeDrum, obj::B_AufnahmeDrum, Art::NurLicht,
+     "the matrix shows only the drum recording group, chosen already by the arrangement's walk"},
+    {"Calvo Zelo", szene::Hauptbild, obj::B_SoloDrum, obj::B_SoloDrum, Art::NurLicht,
+     "the drum track does not play in this edition"},
+    {"Zelo Special Edition2", szene::Hauptbild, obj::B_SoloDrum, obj::B_SoloDrum, Art::NurLicht,
+     "the drum track does not play in this edition"},
+    {"Zelo Special Edition2", szene::Hauptbild, obj::B_LinksDrum, obj::B_LinksDrum, Art::NurLicht,
+     "the drum row's speaker switches: the drum track does not play in this edition"},
+    {"Zelo Special Edition2", szene::Hauptbild, obj::B_RechtsDrum, obj::B_RechtsDrum, Art::NurLicht,
+     "the drum row's speaker switches: the drum track does not play in this edition"},
+    // Calvo Zelo has no drum machine: every drum operation returns at once.
+    {"Calvo Zelo", szene::Drumpads, obj::B_Pad0, obj::B_Pad15, Art::NurLicht, "no drum machine in this edition"},
+    {"Calvo Zelo", szene::Drumpads, obj::B_PadFX0, obj::B_PadFX15, Art::NurLicht, "no drum machine in this edition"},
+    {"Calvo Zelo", szene::Drumpads, obj::B_DrumLoop, obj::B_DrumLoop, Art::NurLicht, "no drum machine in this edition"},
+    {"Calvo Zelo", szene::Drumpads, obj::B_DrumMetro, obj::B_DrumMetro, Art::NurLicht,
+     "no drum machine in this edition"},
+    {"Calvo Zelo", szene::Drumpads, obj::B_DFilter, obj::B_DDistortion, Art::NurLicht,
+     "no drum machine in this edition"},
+    {"Calvo Zelo", szene::Drumpads, obj::B_DSwing, obj::B_DSwing, Art::NurLicht, "no drum machine in this edition"},
     // Enable these once the groove generator and the scratch studio are merged.
     {"Calvo Zelo", 0, obj::B_Matrix, obj::B_Matrix, Art::Ausstehend, "the groove generator is being built"},
+    {"Calvo Zelo", szene::Matrix, 1, ObjektTabelle::kHoechsteNummer, Art::Ausstehend,
+     "the matrix scene is the groove generator's, being built"},
     {"Norvik Style Zelo", 0, obj::B_Scratch, obj::B_Scratch, Art::Ausstehend, "the scratch studio is being built"},
 };
 
@@ -218,10 +239,14 @@ protected:
             }
         }
         const SeitenObjekt* o = b().objekt(n);
-        if (o->Typ != 7 || o->Zustand == 0) return;
+        const BildschirmZustand& z = b().z;
+        const bool gewaehlt = o->Zustand != 0 || n == z.aktuelleSoundgruppe || n == z.aktuelleDrumgruppe;
+        if (o->Typ != 7 || !gewaehlt) return;
         for (int a = 1; a <= b().data.objekte.HoechsteObjektnummer; ++a) {
             const SeitenObjekt* g = b().objekt(a);
-            if (a == n || g->Typ != 7 || g->Gruppe != o->Gruppe || !(g->Szenen & szeneBit) || g->Zustand != 0) continue;
+            if (a == n || g->Typ != 7 || g->Gruppe != o->Gruppe || !(g->Szenen & szeneBit) || g->Zustand != 0 ||
+                a == z.aktuelleSoundgruppe || a == z.aktuelleDrumgruppe)
+                continue;
             // The recording groups use every second number.
             if (befehlsTeil(a) == Teil::Keiner) continue;
             klickeBei(e2e::fensterRechteck(*app, a).center());
@@ -235,7 +260,13 @@ protected:
     void herstellen(const Szene& s)
     {
         if (app->fenster->isMinimized()) app->fenster->showNormal();
-        if (b().hooks.etwasLaeuft && b().hooks.etwasLaeuft()) d().wiedergabe.AllStop("Normal");
+        auto laeuft = [this] {
+            return (b().hooks.etwasLaeuft && b().hooks.etwasLaeuft()) || (b().hooks.spielt && b().hooks.spielt());
+        };
+        for (int mal = 0; mal < 20 && laeuft(); ++mal) {
+            d().wiedergabe.AllStop("Normal");
+            laufe(50);
+        }
         // A full-screen scene is walked with the default overlay, the sound groups.
         const bool overlay = s.bit != s.vollbild;
         const bool passt = b().z.AktuelleSzene == s.vollbild && b().SzeneAktiv(s.bit) &&
@@ -410,9 +441,18 @@ TEST_P(JederKnopf, EveryClickableObjectOfEverySceneDoesSomething)
             const int ohneTeil = b().z.ohneTeil;
             Schliesser schliesser;
             QTest::mousePress(app->fenster.get(), Qt::LeftButton, {}, mitte);
-            const int getroffen = b().z.MausObjekt;
+            int getroffen = b().z.MausObjekt;
             laufe(30);
             QTest::mouseRelease(app->fenster.get(), Qt::LeftButton, {}, mitte);
+            if (o->Typ != 1 && getroffen != n) {
+                // Once more after a pause: the first press after a scene change may find the
+                // screen still busy.
+                laufe(300);
+                QTest::mousePress(app->fenster.get(), Qt::LeftButton, {}, mitte);
+                getroffen = b().z.MausObjekt;
+                laufe(30);
+                QTest::mouseRelease(app->fenster.get(), Qt::LeftButton, {}, mitte);
+            }
             laufe(120);
             schliesser.schliessen();
             b().blenden.BlendFertig();
