@@ -97,12 +97,14 @@ const Ausnahme kAusnahmen[] = {
 struct Vorbereitung {
     int objekt;
     const char* was;
-    int erst;  // the object pressed first (0: a cell of the LED matrix)
+    // The objects pressed first, in turn (0: a cell of the LED matrix; -1: the marker to bar 0).
+    std::vector<int> erst;
 };
 const Vorbereitung kVorbereitungen[] = {
-    {obj::B_Stop, "playback runs, so that the stop has something to stop", obj::B_Play},
-    {obj::B_LedsLoeschen, "a lamp of the bar is on, so that clearing has something to clear", 0},
-    {obj::B_SpurenHoch, "the rows are scrolled down, so that they can go up", obj::B_SpurenRunter},
+    {obj::B_Play, "the marker is at the song's start, so that there is something to play", {-1}},
+    {obj::B_Stop, "playback runs, so that the stop has something to stop", {-1, obj::B_Play}},
+    {obj::B_LedsLoeschen, "a lamp of the bar is on, so that clearing has something to clear", {0}},
+    {obj::B_SpurenHoch, "the rows are scrolled down, so that they can go up", {obj::B_SpurenRunter}},
 };
 
 const Ausnahme* ausnahme(const std::string& edition, int szeneBit, int n)
@@ -230,12 +232,17 @@ protected:
     {
         for (const Vorbereitung& v : kVorbereitungen) {
             if (v.objekt != n) continue;
-            if (v.erst != 0) {
-                const SeitenObjekt* e = b().objekt(v.erst);
-                if (e && (e->Szenen & b().z.AktiveSzenen)) klickeBei(e2e::fensterRechteck(*app, v.erst).center());
-            } else if (const SeitenObjekt* m = b().objekt(obj::H_LedMatrix)) {
-                const auto& k = m->Koordinaten;
-                klickeBei(e2e::fensterRechteck(*app, obj::H_LedMatrix).topLeft() + QPoint(k[Breite] / 32, k[Hoehe] / 32));
+            for (int erst : v.erst) {
+                if (erst < 0) {
+                    if (b().hooks.RotTaktNull) b().hooks.RotTaktNull();
+                } else if (erst != 0) {
+                    const SeitenObjekt* e = b().objekt(erst);
+                    if (e && (e->Szenen & b().z.AktiveSzenen)) klickeBei(e2e::fensterRechteck(*app, erst).center());
+                } else if (const SeitenObjekt* m = b().objekt(obj::H_LedMatrix)) {
+                    const auto& k = m->Koordinaten;
+                    klickeBei(e2e::fensterRechteck(*app, obj::H_LedMatrix).topLeft() +
+                              QPoint(k[Breite] / 32, k[Hoehe] / 32));
+                }
             }
         }
         const SeitenObjekt* o = b().objekt(n);
@@ -248,7 +255,7 @@ protected:
                 a == z.aktuelleSoundgruppe || a == z.aktuelleDrumgruppe)
                 continue;
             // The recording groups use every second number.
-            if (befehlsTeil(a) == Teil::Keiner) continue;
+            if (o->Gruppe == 1 && befehlsTeil(a) == Teil::Keiner) continue;
             klickeBei(e2e::fensterRechteck(*app, a).center());
             return;
         }
@@ -472,7 +479,10 @@ TEST_P(JederKnopf, EveryClickableObjectOfEverySceneDoesSomething)
             if (aus && aus->art == Art::NurLicht) {
                 if (!wirkung.empty()) nurLichtDochWirkung.push_back(name + ": " + wirkung);
             } else if (wirkung.empty()) {
-                tot.push_back(name);
+                std::string e;
+                for (std::size_t i = 0; i < vorher.engine.size(); ++i)
+                    e += " " + std::to_string(vorher.engine[i]) + "/" + std::to_string(nachher.engine[i]);
+                tot.push_back(name + " (engine before/after:" + e + ")");
             }
         }
     }
