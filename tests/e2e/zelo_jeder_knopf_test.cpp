@@ -97,7 +97,8 @@ const Ausnahme kAusnahmen[] = {
 struct Vorbereitung {
     int objekt;
     const char* was;
-    // The objects pressed first, in turn (0: a cell of the LED matrix; -1: the marker to bar 0).
+    // The objects pressed first, in turn (0: a cell of the LED matrix; -1: the start mix again
+    // when the arrangement is empty, and the marker to bar 0).
     std::vector<int> erst;
 };
 const Vorbereitung kVorbereitungen[] = {
@@ -170,6 +171,7 @@ protected:
     AdressFaenger faenger;
     int meldungen = 0, effektBefehle = 0, werte = 0, hilfeSeiten = 0;
     std::vector<std::string> webAdressen;
+    std::string startMix;
 
     void SetUp() override
     {
@@ -204,6 +206,8 @@ protected:
             webAdressen.push_back(a);
             return true;
         };
+        startMix = d().mixZustand.AktuelleDatei;
+        ASSERT_FALSE(startMix.empty());
         // The quick help box would come and go with the resting pointer.
         app->daten().bibliothek.kopf.QuickHilfe = false;
         e2e::laufe(*app, 300);
@@ -234,6 +238,8 @@ protected:
             if (v.objekt != n) continue;
             for (int erst : v.erst) {
                 if (erst < 0) {
+                    // The new-arrangement button may have emptied it.
+                    if (e2e::alleBloecke(d(), app->profil) == 0) d().mixBefehle->MixOeffnen(startMix);
                     if (b().hooks.RotTaktNull) b().hooks.RotTaktNull();
                 } else if (erst != 0) {
                     const SeitenObjekt* e = b().objekt(erst);
