@@ -381,8 +381,12 @@ protected:
         std::vector<std::string> was;
         if (!dialoge.empty()) was.push_back("closed " + dialoge.front());
         if (a.szenen != n.szenen || a.szene != n.szene || a.fenster != n.fenster) was.push_back("scenes");
+        // The selected group buttons blink on their own.
+        auto blinkt = [](int i) {
+            return (i >= obj::B_Gruppe0 && i <= obj::B_Gruppe12) || (i >= obj::B_DrumGruppe0 && i <= obj::B_DrumGruppe5);
+        };
         for (std::size_t i = 0; i < a.zustaende.size() && i < n.zustaende.size(); ++i)
-            if (int(i) != objekt && a.zustaende[i] != n.zustaende[i]) {
+            if (int(i) != objekt && !blinkt(int(i)) && a.zustaende[i] != n.zustaende[i]) {
                 was.push_back("state of " + std::to_string(i));
                 break;
             }
