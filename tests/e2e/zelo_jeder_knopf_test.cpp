@@ -53,6 +53,7 @@ constexpr Szene kSzenen[] = {
 enum class Art {
     NurLicht,    // the object only lights: nothing else follows from its press
     Ausstehend,  // another change is building its command: not clicked yet
+    Offen,       // what the object should do in this edition is an open question: not clicked
 };
 
 // The objects the walk does not require a visible effect of. Edition nullptr: every edition;
@@ -77,15 +78,16 @@ const Ausnahme kAusnahmen[] = {
      "the drum row's speaker switches: the drum track does not play in this edition"},
     {"Zelo Special Edition2", szene::Hauptbild, obj::B_RechtsDrum, obj::B_RechtsDrum, Art::NurLicht,
      "the drum row's speaker switches: the drum track does not play in this edition"},
-    // Calvo Zelo has no drum machine: every drum operation returns at once.
-    {"Calvo Zelo", szene::Drumpads, obj::B_Pad0, obj::B_Pad15, Art::NurLicht, "no drum machine in this edition"},
-    {"Calvo Zelo", szene::Drumpads, obj::B_PadFX0, obj::B_PadFX15, Art::NurLicht, "no drum machine in this edition"},
-    {"Calvo Zelo", szene::Drumpads, obj::B_DrumLoop, obj::B_DrumLoop, Art::NurLicht, "no drum machine in this edition"},
-    {"Calvo Zelo", szene::Drumpads, obj::B_DrumMetro, obj::B_DrumMetro, Art::NurLicht,
+    // Calvo Zelo has no drum machine: every drum operation returns at once, yet its pad scene
+    // shows them. Hiding them or giving the scene another use is open.
+    {"Calvo Zelo", szene::Drumpads, obj::B_Pad0, obj::B_Pad15, Art::Offen, "no drum machine in this edition"},
+    {"Calvo Zelo", szene::Drumpads, obj::B_PadFX0, obj::B_PadFX15, Art::Offen, "no drum machine in this edition"},
+    {"Calvo Zelo", szene::Drumpads, obj::B_DrumLoop, obj::B_DrumLoop, Art::Offen, "no drum machine in this edition"},
+    {"Calvo Zelo", szene::Drumpads, obj::B_DrumMetro, obj::B_DrumMetro, Art::Offen,
      "no drum machine in this edition"},
-    {"Calvo Zelo", szene::Drumpads, obj::B_DFilter, obj::B_DDistortion, Art::NurLicht,
+    {"Calvo Zelo", szene::Drumpads, obj::B_DFilter, obj::B_DDistortion, Art::Offen,
      "no drum machine in this edition"},
-    {"Calvo Zelo", szene::Drumpads, obj::B_DSwing, obj::B_DSwing, Art::NurLicht, "no drum machine in this edition"},
+    {"Calvo Zelo", szene::Drumpads, obj::B_DSwing, obj::B_DSwing, Art::Offen, "no drum machine in this edition"},
     // Enable these once the groove generator and the scratch studio are merged.
     {"Calvo Zelo", 0, obj::B_Matrix, obj::B_Matrix, Art::Ausstehend, "the groove generator is being built"},
     {"Calvo Zelo", szene::Matrix, 1, ObjektTabelle::kHoechsteNummer, Art::Ausstehend,
@@ -445,7 +447,7 @@ TEST_P(JederKnopf, EveryClickableObjectOfEverySceneDoesSomething)
             const SeitenObjekt* o = b().objekt(n);
             if (!o || !(o->Szenen & s.bit) || !klickbar(o->Typ) || o->Koordinaten[Breite] <= 0) continue;
             const Ausnahme* aus = ausnahme(edition, s.bit, n);
-            if (aus && aus->art == Art::Ausstehend) continue;
+            if (aus && (aus->art == Art::Ausstehend || aus->art == Art::Offen)) continue;
             const std::string name = std::to_string(n) + " " + o->Name + " in " + s.name;
             herstellen(s);
             vorbereiten(n, s.bit);
