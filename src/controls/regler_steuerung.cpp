@@ -370,6 +370,9 @@ void ReglerSteuerung::PanKnoepfe(const std::string& befehl)
         Qzpc[16].setzen(panVon(32));
         for (int e = 0; e <= 16; ++e) knopfZeigen(e);
     } else if (c == "mixer ja") {
+        // The edition without pan knobs has speaker switches under the knobs' places; inert
+        // knobs there would take their presses.
+        if (profil_.IstSE2) return;
         bilderLaden();
         // Every channel has its knob, also in the 64-track edition.
         for (int e = 17; e <= 48; ++e) {

@@ -27,6 +27,13 @@ bool DrumMaschine::Befehl(int onr)
         const int p = onr - obj::B_PadFX0 + 1;
         song_.mixEinstellungen.MixWertSetzen("FX_" + std::to_string(p - 1), std::to_string(b_.zustand(onr)));
         pad(p).Berechnet = 0;
+    } else if (onr >= obj::B_MatrixZeile0 && onr <= obj::B_MatrixZeile15) {
+        // The reverse switch beside the pad's matrix row: the pad sounds backwards once rendered again.
+        const int p = onr - obj::B_MatrixZeile0 + 1;
+        DrumPad& d = pad(p);
+        d.Reverse = static_cast<std::int16_t>(an ? -1 : 0);
+        d.Berechnet = 0;
+        rdrum("Reverse", d.Reverse, p - 1);
     } else if (onr == obj::B_DrumLoop) {
         rdrum("Loop", an, 0);
         if (an) {

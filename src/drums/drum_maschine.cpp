@@ -13,6 +13,7 @@
 namespace zelo::drums {
 
 static_assert(obj::reihe(obj::B_Pad0, obj::B_Pad15, 16) && obj::reihe(obj::B_PadFX0, obj::B_PadFX15, 16));
+static_assert(obj::reihe(obj::B_MatrixZeile0, obj::B_MatrixZeile15, 16));
 static_assert(obj::reihe(obj::R_PadVol0, obj::R_PadVol15, 16) && obj::reihe(obj::R_PadPitch0, obj::R_PadPitch15, 16));
 static_assert(obj::reihe(obj::T_MatrixName0, obj::T_MatrixName15, 16));
 
@@ -216,6 +217,7 @@ void DrumMaschine::ZeigeDrums()
         if (matrix) b_.Textanzeige("MatrixNamen", d.Name, p - 1);
         if (haken.PanKnopf) haken.PanKnopf(p, d.Pan / 255.0);
         b_.setZustand(obj::B_PadFX0 + p - 1, song_.mixEinstellungen.MixWertLesen(fxName(p)) == "1" ? 1 : 0);
+        b_.setZustand(obj::B_MatrixZeile0 + p - 1, d.Reverse != 0 ? 1 : 0);
         if (!padSzene) continue;
         regler(obj::R_PadPitch0 + p - 1, PitchReglerWert(d.Pitch));
         b_.Textanzeige("PadPitch", std::to_string(d.Pitch), p - 1);

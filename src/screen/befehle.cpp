@@ -75,7 +75,7 @@ Teil befehlsTeil(int onr)
         {obj::B_DFilter, obj::B_DDistortion, Teil::Drums},
         {obj::B_DSwing, obj::B_DSwing, Teil::Drums},
         {obj::B_PadFX0, obj::B_PadFX15, Teil::Drums},
-        {obj::B_MatrixZeile0, obj::B_MatrixZeile15, Teil::Matrix},
+        {obj::B_MatrixZeile0, obj::B_MatrixZeile15, Teil::Drums},  // the pads' reverse switches
         {obj::B_LedsLoeschen, obj::B_LedsLoeschen, Teil::Matrix},
         {obj::B_Aufnahme0, obj::B_Aufnahme15, Teil::Matrix},
         {obj::B_AufnahmeDrum, obj::B_AufnahmeDrum, Teil::Matrix},
@@ -134,7 +134,7 @@ Teil befehlsTeil(int onr)
 
 void Bildschirm::teil(Teil t, int onr, const Klick& k)
 {
-    teile.befehl(t, onr, k);
+    if (!teile.befehl(t, onr, k)) ++z.ohneTeil;
 }
 
 void Bildschirm::OKlick(int onr, const Klick& k)

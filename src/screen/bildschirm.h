@@ -64,6 +64,7 @@ struct BildschirmZustand {
     int SchlafZaehler = 0;
     // Commands
     int GedrueckterKnopf = 0;
+    int ohneTeil = 0;  // object commands whose owner no registered part took (a dead button)
     bool LoopAn = false;
     int SpurOffset = 0;
     // Tracks 0..64: the rows reach track 63, the drum solo reaches the 64-track drum track.

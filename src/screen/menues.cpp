@@ -27,9 +27,10 @@ std::vector<std::string> MenueEintraege(int art, const TextTabellen& texte, bool
     return e;
 }
 
-std::string WebAdresse(const TextTabellen& texte)
+std::string WebAdresse(const TextTabellen& texte) { return WebAdresse(texte.textByKey("S_WWWZELO")); }
+
+std::string WebAdresse(std::string a)
 {
-    std::string a = texte.textByKey("S_WWWZELO");
     while (!a.empty() && (a.back() == ' ' || a.back() == '\r' || a.back() == '\n')) a.pop_back();
     if (a.find("://") == std::string::npos) a = "http://" + a;
     return a;
@@ -40,9 +41,10 @@ void presetstart(int art, int nummer, const MenueAktionen& a, const TextTabellen
     rufe(a.drumTastenLoeschen);
     if (art == kMenueWeb) {
         if (nummer == 1) {
-            const std::string adresse = WebAdresse(texte);
-            if (a.webOeffnen) a.webOeffnen(adresse);
-            else QDesktopServices::openUrl(QUrl(QString::fromStdString(adresse)));
+            const std::string adresse = a.webAdresse ? WebAdresse(a.webAdresse()) : WebAdresse(texte);
+            const bool offen = a.webOeffnen ? a.webOeffnen(adresse)
+                                            : QDesktopServices::openUrl(QUrl(QString::fromStdString(adresse)));
+            if (!offen) rufe(a.keinBrowser, adresse);
         } else if (nummer == 0) {
             rufe(a.archivOeffnen);
         }

@@ -27,7 +27,12 @@ struct MenueAktionen {
     std::function<void()> aviExport;
     std::function<void()> audioGeraet;  // the audio device dialog; unset: no entry
     // Web menu.
-    std::function<void(const std::string& adresse)> webOeffnen;  // empty: the desktop's browser
+    // The product's web page: its address (empty function: the language text's), the opener
+    // (empty: the desktop's browser) answering whether a browser took it, and what the user is
+    // told when none did.
+    std::function<std::string()> webAdresse;
+    std::function<bool(const std::string& adresse)> webOeffnen;
+    std::function<void(const std::string& adresse)> keinBrowser;
     std::function<void()> archivOeffnen;   // stop everything, then the sound archive
     std::function<void()> webKnopfPassiv;  // B_Web passive, Zustand 0
 };
@@ -37,6 +42,7 @@ struct MenueAktionen {
 std::vector<std::string> MenueEintraege(int art, const TextTabellen& texte, bool istSE2);
 // The product's web address with the web scheme in front when it has none.
 std::string WebAdresse(const TextTabellen& texte);
+std::string WebAdresse(std::string adresse);
 // The chosen entry of the last opened menu.
 void presetstart(int art, int nummer, const MenueAktionen& aktionen, const TextTabellen& texte);
 

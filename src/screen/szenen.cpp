@@ -244,11 +244,9 @@ void Bildschirm::SzeneAktivieren(const std::string& befehl, int NeuerZustand)
     // 7: previews of scenes no longer shown
     if (!SzeneAktiv(szene::Effect) && subsysteme.effekte) subsysteme.effekte->Effektstop("effekt");
     if (!SzeneAktiv(szene::Matrix) && !spielt() && subsysteme.drums) subsysteme.drums->DrumStop();
-    // 8
-    if (edition.IstSE2) {
-        rufe(hooks.stileZeichnen);
-        blenden.BlendFertig();
-    }
+    // 8: the style buttons (the other editions clear their place)
+    rufe(hooks.stileZeichnen);
+    if (edition.IstSE2) blenden.BlendFertig();
     // 9
     if ((vollbildNeu || neuesFenster) && SzeneAktiv(szene::Soundgruppen) && z.Gestartet)
         rufe(hooks.sampleListeZeichnen);

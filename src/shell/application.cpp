@@ -38,6 +38,7 @@
 #include "engine/sample_store.h"
 #include "shell/quit_signal.h"
 #include "shell/single_instance.h"
+#include "shell/stile.h"
 #include "base/text.h"
 
 #include <QAction>
@@ -69,20 +70,31 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// The application's own commands on the screen: the quit question, whichever object asks it.
+// The application's own commands on the screen: the quit question, whichever object asks it,
+// and the minimise button.
 class AnwendungsTeil final : public BildschirmTeil {
 public:
-    explicit AnwendungsTeil(std::function<void(int)> ende) : ende(std::move(ende)) {}
+    AnwendungsTeil(std::function<void(int)> ende, std::function<void()> minimieren)
+        : ende(std::move(ende)), minimieren(std::move(minimieren))
+    {
+    }
 
     bool befehl(Teil t, int onr, const Klick&) override
     {
-        if (t != Teil::Ende) return false;
-        ende(onr);
-        return true;
+        if (t == Teil::Ende) {
+            ende(onr);
+            return true;
+        }
+        if (t == Teil::Fenster) {
+            minimieren();
+            return true;
+        }
+        return false;
     }
 
 private:
     std::function<void(int)> ende;
+    std::function<void()> minimieren;
 };
 
 // Plain texts for the few slots the shell needs before or without a language file.
@@ -223,6 +235,7 @@ ZeloApp::~ZeloApp()
     // hooks reach playback) before the playback state, and all of them before the engine.
     anwendungsTeil_.trennen();
     grooveTeil_.trennen();
+    stilTeil_.trennen();
     // The effect studio lets go of the engine's effect voice while both are still there.
     if (effekte_) effekte_->studioAbbauen();
     if (daten_) {
@@ -250,9 +263,14 @@ void ZeloApp::bildschirmVerbinden()
     b.flaeche.invalidiert = [this](const QRect& r) { fenster->aktualisiere(r); };
     b.flaeche.sofortAktualisieren = [this] { fenster->repaint(); };
 
-    anwendungsTeil_ = b.teile.anmelden(TeilRang::Anwendung, std::make_unique<AnwendungsTeil>([this](int onr) {
-        EndeMeldung(onr);
-    }));
+    // The minimised window never sees the release of its button: the command lets it go.
+    anwendungsTeil_ = b.teile.anmelden(TeilRang::Anwendung,
+                                       std::make_unique<AnwendungsTeil>([this](int onr) { EndeMeldung(onr); },
+                                                                        [this, &b] {
+                                                                            b.blenden.Plotpassiv(obj::B_Minimieren);
+                                                                            b.setZustand(obj::B_Minimieren, 0);
+                                                                            fenster->showMinimized();
+                                                                        }));
     BildschirmHooks& h = b.hooks;
     h.prozessEnde = [this] { SofortBeenden(); };
     // Questions the screen's parts ask themselves take the same test answer as the program's.
@@ -317,6 +335,7 @@ Anwendungszustand& ZeloApp::daten()
 
     d.wiedergabeTeil = installiereWiedergabe(*bildschirm, d.wiedergabe);
     teileVerbinden(d);
+    stileVerbinden(d);
     // The play loop of the tick: output pump, then the restart countdown as the timer step.
     // The loop's own `Spielt` mirrors the playback's after each step that may change it.
     tick.SpielSchleife = [this] {
@@ -518,6 +537,14 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
         audioGeraetWaehlen(fenster.get(), einstellungen, *engine, daten_ && daten_->play.Spielt,
                            [this](const std::string& m) { Meldung(m, meldung::kNurOk | meldung::kWarnung, "Zelo"); });
     };
+    // The product's web page: the address is a setting (by default the language's), and a
+    // desktop without a browser is said so, with the address to open by hand.
+    einstellungen.WertVorgeben("WebAdresse", WebAdresse(screen.texte));
+    ma.menues.aktionen.webAdresse = [this] { return einstellungen.WertLesen("WebAdresse"); };
+    ma.menues.aktionen.keinBrowser = [this](const std::string& adresse) {
+        Meldung(screen.texte.textByKey("M_NO_BROWSER") + "\n" + adresse, meldung::kNurOk | meldung::kWarnung,
+                text(2));
+    };
     d.importAnbindung = std::make_unique<ImportAnbindung>();
     ImportAnbindung& ia = *d.importAnbindung;
     ia.dialoge = &ma.dialoge;
@@ -692,6 +719,44 @@ void ZeloApp::teileVerbinden(Anwendungszustand& d)
     ad.MatrixSetLeds = [&d](const TempMatrixWorte& w) { d.regler->RExtra.Matrix.MatrixSetLeds(w); };
     d.regler->z.MasterLautstaerke = start.MasterLautstaerke;
     installiereRegler(b, *d.regler);
+}
+
+void ZeloApp::stileVerbinden(Anwendungszustand& d)
+{
+    Bildschirm& b = *bildschirm;
+    EditionsObjekteEntfernen(b, profil);
+    if (!profil.IstSE2) {
+        b.hooks.stileZeichnen = [this, &b] { PanelFelderLeeren(b, profil); };
+        return;
+    }
+    stile_ = std::make_unique<Stile>(b, profil.StilNummer);
+    StilDienste& s = stile_->dienste;
+    s.AllStop = [&d] { d.wiedergabe.AllStop("Normal"); };
+    s.mixGeaendert = [&d] { return d.song.spuren.MixGeaendert; };
+    s.trotzdemWechseln = [this] { return Meldung(text(1), meldung::kJaNein, text(2)) == meldung::kJa; };
+    s.stilSetzen = [this, &d, &b](int stil) {
+        d.song.mixEinstellungen.MixWertSetzen("Style", std::to_string(stil));
+        profil.SetSpeed();
+        b.edition.Tempo = profil.Tempo;
+        // The drawn lengths follow the bars; the list shows them again.
+        d.bibliothek.katalog.BreitenSetzen(d.bibliothek.PixelProTakt);
+        d.mixBefehle->TempoSetzen();
+        if (b.SzeneAktiv(szene::Soundgruppen) && b.hooks.sampleListeZeichnen) b.hooks.sampleListeZeichnen();
+    };
+    // A style whose mix is not there switches without one, instead of asking for another file.
+    s.stilMix = [this](int stil) {
+        const std::string pfad = einstellungen.WertLesen("MixStyle" + std::to_string(stil));
+        std::error_code ec;
+        return !pfad.empty() && fs::is_regular_file(pfad, ec) ? pfad : std::string();
+    };
+    s.mixLaden = [&d](const std::string& pfad) { d.mixBefehle->MixOeffnen(pfad); };
+    s.mixUnveraendert = [&d] { d.song.spuren.MixGeaendert = false; };
+    d.mixDienste.StilKnopf = [this](int stil) { stile_->vonMix(stil); };
+    b.hooks.stileZeichnen = [this, &b] {
+        PanelFelderLeeren(b, profil);
+        stile_->zeichnen();
+    };
+    stilTeil_ = b.teile.anmelden(TeilRang::Anwendung, *stile_);
 }
 
 void ZeloApp::timerVerbinden(Anwendungszustand& d)

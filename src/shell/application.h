@@ -56,6 +56,7 @@ namespace online {
 class Online;
 }
 class BeendenSignal;
+class Stile;
 
 // Display state of the chosen layout.
 struct Anzeige {
@@ -196,6 +197,7 @@ private:
     // dragged from the list.
     void grooveVerbinden(Anwendungszustand& d, std::function<int()> ziehSample);
     void onlineVerbinden();
+    void stileVerbinden(Anwendungszustand& d);
 
     std::unique_ptr<Anwendungszustand> daten_;
     std::unique_ptr<online::Online> online_;      // the online services; its archive window is the main window's child
@@ -204,6 +206,8 @@ private:
     std::unique_ptr<QObject> konvertFilter_;     // a press or key during a batch conversion asks to stop it
     TeilVerbindung anwendungsTeil_;  // the quit question on the screen
     TeilVerbindung grooveTeil_;      // button 30 of the groove edition
+    std::unique_ptr<Stile> stile_;   // Zelo Special Edition2: the style buttons
+    TeilVerbindung stilTeil_;
 
     std::unique_ptr<EinzelInstanz> instanz_;
     std::unique_ptr<BeendenSignal> signal_;

@@ -76,7 +76,11 @@ TEST(Menues, EntriesRouteToTheirCommands)
     m.aktionen.aviExport = merke("avi");
     m.aktionen.archivOeffnen = merke("archiv");
     m.aktionen.webKnopfPassiv = merke("knopf16");
-    m.aktionen.webOeffnen = [&](const std::string& a) { gerufen.push_back("web " + a); };
+    m.aktionen.webOeffnen = [&](const std::string& a) {
+        gerufen.push_back("web " + a);
+        return true;
+    };
+    m.aktionen.keinBrowser = [&](const std::string&) { gerufen.push_back("keinBrowser"); };
 
     const struct {
         int art, eintrag;
@@ -101,6 +105,27 @@ TEST(Menues, EntriesRouteToTheirCommands)
         acts[f.eintrag]->trigger();
         QApplication::processEvents();
         EXPECT_EQ(gerufen, f.erwartet) << "menu " << f.art << " entry " << f.eintrag;
+    }
+}
+
+// The web entry opens the address the settings give; when no browser takes it the user is
+// told which address it was.
+TEST(Menues, WebEntryOpensTheSetAddressAndSaysSoWhenNoBrowserTakesIt)
+{
+    app();
+    const TextTabellen t = Texte();
+    for (const bool browser : {true, false}) {
+        MenueFenster m(t, false);
+        std::vector<std::string> geoeffnet, gemeldet;
+        m.aktionen.webAdresse = [] { return std::string("www.example.net/zelo "); };
+        m.aktionen.webOeffnen = [&](const std::string& a) {
+            geoeffnet.push_back(a);
+            return browser;
+        };
+        m.aktionen.keinBrowser = [&](const std::string& a) { gemeldet.push_back(a); };
+        presetstart(kMenueWeb, 1, m.aktionen, t);
+        EXPECT_EQ(geoeffnet, std::vector<std::string>{"http://www.example.net/zelo"});
+        EXPECT_EQ(gemeldet, browser ? std::vector<std::string>{} : geoeffnet) << "browser " << browser;
     }
 }
 

@@ -388,6 +388,28 @@ TEST(DrumKnoepfe, TheDrumSwitchesSetTheMasterAndMarkThePadsForRendering)
     EXPECT_EQ(s.gesendet("DSwing"), (std::vector<std::int64_t>{1}));
 }
 
+// The switch beside a pad's matrix row reverses the pad: sent to the engine, rendered again,
+// and shown again from the pad when the drums are shown.
+TEST(DrumKnoepfe, TheRowSwitchReversesItsPad)
+{
+    DrumBuehne s;
+    for (DrumPad& p : s.song.DrumPads) p.Berechnet = -1;
+    for (const int an : {1, 0}) {
+        SCOPED_TRACE(an);
+        s.b.setZustand(obj::B_MatrixZeile0 + 4, an);
+        ASSERT_TRUE(s.m.Befehl(obj::B_MatrixZeile0 + 4));
+        EXPECT_EQ(s.song.DrumPads[5].Reverse, an ? -1 : 0);
+        EXPECT_EQ(s.song.DrumPads[5].Berechnet, 0);
+        EXPECT_EQ(s.song.DrumPads[4].Berechnet, -1) << "only its own pad";
+        ASSERT_FALSE(s.gesendet("Reverse").empty());
+        EXPECT_EQ(s.gesendet("Reverse").back(), an ? -1 : 0);
+    }
+    s.song.DrumPads[5].Reverse = -1;
+    s.m.ZeigeDrums();
+    EXPECT_EQ(s.b.zustand(obj::B_MatrixZeile0 + 4), 1);
+    EXPECT_EQ(s.b.zustand(obj::B_MatrixZeile0 + 5), 0);
+}
+
 // ---- values from a mix file -------------------------------------------------------------------------
 
 TEST(DrumMixWerte, EveryPadAndMasterValueOfALoadedMixIsHeldToItsRange)

@@ -152,7 +152,7 @@ TEST(LookData, EveryEditionHasItsTextsAndSlots)
         "DISK_EXPORT", "DISK_AVI", "A_EXPORT_TITLE", "A_AVI_INFO_TEXT", "A_AVI_FRAMES", "A_AVI_FRAMES_VALUE",
         "A_AVI_WIDTH", "A_AVI_WIDTH_VALUE", "A_AVI_HEIGHT", "A_AVI_HEIGHT_VALUE", "A_FILTER_AVI", "A_FILTER_BMP",
         "A_LOAD_BMP_TITLE", "A_FILTER_HYP", "A_LOAD_HYP_TITLE", "A_SAVE_HYP_TITLE", "M_HYPER", "M_SORTIMPORT",
-        "M_SORTALPHA", "M_SORTHARM", "M_SORTLANG", "M_SAMPLENAME", "M_SAMPLELOESCH"};
+        "M_SORTALPHA", "M_SORTHARM", "M_SORTLANG", "M_SAMPLENAME", "M_SAMPLELOESCH", "M_NO_BROWSER"};
     const PageFile helpPage = readPageFile(kDir + "/seiten", pkonstNames());
     for (auto [titel, produkt, startMix] : editions) {
         SCOPED_TRACE(titel);
