@@ -23,12 +23,13 @@ void LedMatrix::MatrixInit(int ZielX, int ZielY, int AusschnittPassivX, int Auss
                            Zeichenflaeche* ZielHWND, int LedBreite, int LedHoehe, int FeldBreite, int FeldHoehe)
 {
     const double u = Umrechnungsfaktor;
+    looks_ = AusschnittHDC ? *AusschnittHDC : QImage();
     for (int r = 0; r < kZeilen; ++r) {
         for (int k = 0; k < kSpalten; ++k) {
             MatrixStruct& m = MatrixListe[static_cast<std::size_t>(r * kSpalten + k)];
             m.AktuellerWert = 0;
             m.MainHWND = ZielHWND;
-            m.CutHDC = AusschnittHDC;
+            m.CutHDC = looks_.isNull() ? nullptr : &looks_;
             m.TargetHDC = Ziel1HDC;
             m.MemoryHDC = Ziel2HDC;
             m.SourceX = AusschnittPassivX;
@@ -65,8 +66,9 @@ void LedMatrix::LedZeichnen(const MatrixStruct& m) const
     case 2: x = m.XAusschnitt2 + m.DeltaX, y = m.YAusschnitt2 + m.DeltaY; break;
     default: break;
     }
-    if (!m.TargetHDC || !m.CutHDC) return;
-    pixelKopie(m.TargetHDC->bild(), m.DrawX, m.DrawY, *m.CutHDC, x, y, m.ZeichnenBreite, m.ZeichnenHoehe);
+    // Drawn from the matrix's own share of the looks, which outlives the store's handle.
+    if (!m.TargetHDC || !m.CutHDC || looks_.isNull()) return;
+    pixelKopie(m.TargetHDC->bild(), m.DrawX, m.DrawY, looks_, x, y, m.ZeichnenBreite, m.ZeichnenHoehe);
     if (m.MemoryHDC == m.TargetHDC && m.MainHWND) m.MainHWND->Invalidate(m.DrawX, m.DrawY, m.ZeichnenBreite, m.ZeichnenHoehe);
 }
 

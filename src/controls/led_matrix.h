@@ -88,6 +88,9 @@ private:
     void spalteZeigen(int spalte, std::int32_t look);
 
     bool angelegt_ = false;
+    // The looks, shared with the picture store: a scene change closes the store's handle while
+    // the lamps may still be drawn from them.
+    QImage looks_;
 };
 
 }  // namespace zelo

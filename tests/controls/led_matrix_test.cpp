@@ -169,6 +169,15 @@ TEST_F(LedMatrixGitter, SetLedsDrawsOnlyTheLampsThatChange)
     EXPECT_EQ(farbe(0, 8), kAus);
 }
 
+TEST_F(LedMatrixGitter, LampsStillDrawAfterTheLooksPictureIsGone)
+{
+    // A scene change closes the picture handle the grid was set up from while the arrangement
+    // may still set the bar's lamps.
+    looks = QImage();
+    m.MatrixSetLeds({0x0001});
+    EXPECT_EQ(farbe(0, 0), kAn);
+}
+
 TEST_F(LedMatrixGitter, PlayingColumnShowsRedKeepsTheDataAndAClickOnRedTurnsItOff)
 {
     m.MatrixSetLeds({0x0004, 0, 0x0004, 0x0008});

@@ -52,7 +52,7 @@ constexpr Szene kSzenen[] = {
 
 enum class Art {
     NurLicht,    // the object only lights: nothing else follows from its press
-    Ausstehend,  // another change is building its command: not clicked yet
+    Verdeckt,    // a window of the program lies over it: no press can reach it
     Offen,       // what the object should do in this edition is an open question: not clicked
 };
 
@@ -88,11 +88,10 @@ const Ausnahme kAusnahmen[] = {
     {"Calvo Zelo", szene::Drumpads, obj::B_DFilter, obj::B_DDistortion, Art::Offen,
      "no drum machine in this edition"},
     {"Calvo Zelo", szene::Drumpads, obj::B_DSwing, obj::B_DSwing, Art::Offen, "no drum machine in this edition"},
-    // Enable these once the groove generator and the scratch studio are merged.
-    {"Calvo Zelo", 0, obj::B_Matrix, obj::B_Matrix, Art::Ausstehend, "the groove generator is being built"},
-    {"Calvo Zelo", szene::Matrix, 1, ObjektTabelle::kHoechsteNummer, Art::Ausstehend,
-     "the matrix scene is the groove generator's, being built"},
-    {"Norvik Style Zelo", 0, obj::B_Scratch, obj::B_Scratch, Art::Ausstehend, "the scratch studio is being built"},
+    // Button 30 opens the groove generator, whose window lies over the whole layout: the
+    // matrix scene beneath it cannot be pressed.
+    {"Calvo Zelo", szene::Matrix, 1, ObjektTabelle::kHoechsteNummer, Art::Verdeckt,
+     "the groove generator's window covers the matrix scene in this edition"},
 };
 
 // Objects whose command needs something to act on: what the walk does first.
@@ -447,7 +446,7 @@ TEST_P(JederKnopf, EveryClickableObjectOfEverySceneDoesSomething)
             const SeitenObjekt* o = b().objekt(n);
             if (!o || !(o->Szenen & s.bit) || !klickbar(o->Typ) || o->Koordinaten[Breite] <= 0) continue;
             const Ausnahme* aus = ausnahme(edition, s.bit, n);
-            if (aus && (aus->art == Art::Ausstehend || aus->art == Art::Offen)) continue;
+            if (aus && (aus->art == Art::Verdeckt || aus->art == Art::Offen)) continue;
             const std::string name = std::to_string(n) + " " + o->Name + " in " + s.name;
             herstellen(s);
             vorbereiten(n, s.bit);
