@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QRect>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +121,18 @@ struct ProgrammFixture : ::testing::Test {
             laufe(10);
         }
         QTest::mouseRelease(w, Qt::LeftButton, {}, nach);
+    }
+    // The same drag handed straight to the screen's input, in six moves.
+    void ziehePerEingabe(QPoint von, QPoint nach)
+    {
+        const auto maus = [this](QEvent::Type typ, QPoint p, Qt::MouseButton knopf, Qt::MouseButtons knoepfe) {
+            QMouseEvent e(typ, QPointF(p), QPointF(p), knopf, knoepfe, Qt::NoModifier);
+            b().eingabe(&e);
+            laufe(20);
+        };
+        maus(QEvent::MouseButtonPress, von, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 6; ++i) maus(QEvent::MouseMove, von + (nach - von) * i / 6, Qt::NoButton, Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, nach, Qt::LeftButton, Qt::NoButton);
     }
     QImage fensterBild() { return app->fenster->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QImage bild(int n) { return app->fenster->grab(fensterRechteck(n)).toImage().convertToFormat(QImage::Format_RGB32); }

@@ -123,14 +123,7 @@ TEST_F(ZeloGroove, EinAufKnopfDreissigGezogenesSampleOeffnetDenGrooveMitIhm)
     const LayoutZustand& l = app->screen.layout;
     const QPoint von(l.OffsetX + an.l.ListeX[0] + 6, l.OffsetY + an.l.ListeY[0] + 6);
     const QPoint nach = fensterRechteck(obj::B_Matrix).center();
-    const auto maus = [this](QEvent::Type typ, QPoint p, Qt::MouseButton knopf, Qt::MouseButtons knoepfe) {
-        QMouseEvent e(typ, QPointF(p), QPointF(p), knopf, knoepfe, Qt::NoModifier);
-        b().eingabe(&e);
-        laufe(20);
-    };
-    maus(QEvent::MouseButtonPress, von, Qt::LeftButton, Qt::LeftButton);
-    for (int i = 1; i <= 6; ++i) maus(QEvent::MouseMove, von + (nach - von) * i / 6, Qt::NoButton, Qt::LeftButton);
-    maus(QEvent::MouseButtonRelease, nach, Qt::LeftButton, Qt::NoButton);
+    ziehePerEingabe(von, nach);
     laufe(200);
     ASSERT_TRUE(offen());
     EXPECT_EQ(studios()->groove()->z.GrooveSample, sample);

@@ -232,6 +232,23 @@ protected:
         schliesser.schliessen();
     }
 
+    // A click on object `n`, once more after a pause when the first press found the screen busy.
+    void klickeAuf(int n)
+    {
+        const QPoint p = e2e::fensterRechteck(*app, n).center();
+        for (int versuch = 0; versuch < 2; ++versuch) {
+            Schliesser schliesser;
+            QTest::mousePress(app->fenster.get(), Qt::LeftButton, {}, p);
+            const int getroffen = b().z.MausObjekt;
+            laufe(30);
+            QTest::mouseRelease(app->fenster.get(), Qt::LeftButton, {}, p);
+            laufe(150);
+            schliesser.schliessen();
+            if (getroffen == n) return;
+            laufe(300);
+        }
+    }
+
     // Before the press on `n`: what its command acts on. A chosen radio button changes nothing
     // when pressed again, so another one of its group in the scene is chosen first.
     void vorbereiten(int n, int szeneBit)
@@ -245,7 +262,7 @@ protected:
                     if (b().hooks.RotTaktNull) b().hooks.RotTaktNull();
                 } else if (erst != 0) {
                     const SeitenObjekt* e = b().objekt(erst);
-                    if (e && (e->Szenen & b().z.AktiveSzenen)) klickeBei(e2e::fensterRechteck(*app, erst).center());
+                    if (e && (e->Szenen & b().z.AktiveSzenen)) klickeAuf(erst);
                 } else if (const SeitenObjekt* m = b().objekt(obj::H_LedMatrix)) {
                     const auto& k = m->Koordinaten;
                     klickeBei(e2e::fensterRechteck(*app, obj::H_LedMatrix).topLeft() +
