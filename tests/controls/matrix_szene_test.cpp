@@ -62,7 +62,9 @@ TEST_F(MatrixSzene, EachActivationSetsTheGridUpFromTheGridAreaAndShowsTheBar)
     EXPECT_EQ(lampe(15, 15).DrawY, k[ZielY] + 15 * k[Hoehe] / 16);
     EXPECT_EQ(lampe(3, 4).KlickBreite, led[Breite]);
     EXPECT_EQ(lampe(3, 4).KlickHoehe, led[Hoehe]);
-    EXPECT_EQ(lampe(3, 4).CutHDC, p.b->bilder.bild(p.b->quellen[0].handle));
+    ASSERT_NE(lampe(3, 4).CutHDC, nullptr);
+    EXPECT_EQ(lampe(3, 4).CutHDC->cacheKey(), p.b->bilder.bild(p.b->quellen[0].handle)->cacheKey())
+        << "the lamps share the scene's looks picture";
     EXPECT_EQ(lampe(3, 4).TargetHDC, &p.b->flaeche);
     EXPECT_EQ(look(3, 4, 0), gezeichnet(3, 4)) << "the scene's background shows the off look";
     EXPECT_NE(look(3, 4, 1), look(3, 4, 0)) << "the on look differs";

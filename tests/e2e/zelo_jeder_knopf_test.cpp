@@ -105,7 +105,8 @@ struct Vorbereitung {
 const Vorbereitung kVorbereitungen[] = {
     {obj::B_Play, "the marker is at the song's start, so that there is something to play", {-1}},
     {obj::B_Stop, "playback runs, so that the stop has something to stop", {-1, obj::B_Play}},
-    {obj::B_Anfang, "the marker is away from the start, so that it can go there", {obj::B_Ende2}},
+    {obj::B_Anfang, "the marker is away from the start, so that it can go there (the song's end needs blocks)",
+     {-1, obj::B_Ende2}},
     {obj::B_LedsLoeschen, "a lamp of the bar is on, so that clearing has something to clear", {0}},
     {obj::B_SpurenHoch, "the rows are scrolled down, so that they can go up", {obj::B_SpurenRunter}},
 };
